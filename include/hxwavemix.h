@@ -1,0 +1,370 @@
+/* Kavrel95: 3D positional audio mixing library, public C interface.
+ *
+ * Every record that crosses this interface is packed and little-endian. On
+ * 32-bit Windows each offset and size is fixed; elsewhere pointer fields are
+ * as wide as the platform's pointers and the sizes follow from them.
+ * Functions return 0 or a platform multimedia error number (5 bad handle,
+ * 11 bad parameter, ...); HXWaveMixGetLastError gives the finer reason. */
+#ifndef HXWAVEMIX_H
+#define HXWAVEMIX_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define HXWINAPI __stdcall
+#define HXCALLBACK __stdcall
+#else
+#define HXWINAPI
+#define HXCALLBACK
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#pragma pack(push, 1)
+
+/* Opaque session handle: the address of the library's session object. */
+typedef struct HXMixSessionTag *HXSESSION;
+/* Window and event handles of the platform, passed through untouched. */
+typedef void *HXHANDLE;
+
+/* Results (the platform's MMSYSERR_ values). */
+enum {
+  HXMixResult_NoError = 0,
+  HXMixResult_Error = 1,
+  HXMixResult_Allocated = 4,
+  HXMixResult_InvalidHandle = 5,
+  HXMixResult_NoMemory = 7,
+  HXMixResult_NotSupported = 8,
+  HXMixResult_InvalidFlag = 10,
+  HXMixResult_InvalidParam = 11
+};
+
+/* Last-error numbers (HXWaveMixGetLastError, HXWaveMixGetErrorText). */
+enum {
+  HXMixError_None = 0,
+  HXMixError_BadHandle = 2,
+  HXMixError_NoMemory = 4,
+  HXMixError_NoWaveOutDevice = 6,
+  HXMixError_DeviceUnusable = 8,
+  HXMixError_AlreadyActive = 9,
+  HXMixError_BadChannel = 10,
+  HXMixError_BadOpenType = 11,
+  HXMixError_BadPan = 12,
+  HXMixError_NoChannel = 14,
+  HXMixError_ResourceNotFound = 15,
+  HXMixError_CannotOpen = 16,
+  HXMixError_BadRiff = 17,
+  HXMixError_NoConversion = 18,
+  HXMixError_DirectSoundCreate = 19,
+  HXMixError_DirectSoundInit = 21,
+  HXMixError_CooperativeLevel = 22,
+  HXMixError_PrimaryBuffer = 24,
+  HXMixError_PrimaryCaps = 25,
+  HXMixError_PrimaryFormat = 26,
+  HXMixError_SecondaryBuffer = 27,
+  HXMixError_WaveOutOpen = 29,
+  HXMixError_WaveOutClose = 31,
+  HXMixError_NotSupported = 33,
+  HXMixError_NoDriver = 34,
+  HXMixError_PrimaryTooSmall = 35,
+  HXMixError_DriveNotAllowed = 37
+};
+
+/* MixConfig.flags */
+enum {
+  HXMix_WritePrimary = 0x1,
+  HXMix_ManualPump = 0x2,
+  HXMix_KeepRunning = 0x4
+};
+
+/* MixConfig.output */
+enum { HXMixOutput_Auto = 0, HXMixOutput_WaveOut = 1, HXMixOutput_DirectSound = 2 };
+
+/* MixConfig.math: 2 floating point, 3 fixed point, anything else detects. */
+enum { HXMixMath_Float = 2, HXMixMath_Fixed = 3 };
+
+/* Flags of the per-channel functions. */
+enum {
+  HXMix_AllChannels = 0x01,
+  HXMix_AtLoopEnd = 0x1000,
+  HXMix_AfterCurrent = 0x08,
+  HXMix_UseOnce = 0x10
+};
+
+/* Play flags (HXWaveMixPlay, HXWaveMixPlayEx). */
+enum {
+  HXMixPlay_ClearQueue = 0x001,
+  HXMixPlay_PickChannel = 0x002,
+  HXMixPlay_Wait = 0x008,
+  HXMixPlay_Position = 0x010,
+  HXMixPlay_ResetOnStart = 0x020,
+  HXMixPlay_SignalEvent = 0x100,
+  HXMixPlay_PulseEventFlag = 0x200
+};
+
+/* Kinds of HXWaveMixOpenWave (low byte of its last argument). */
+enum {
+  HXWaveOpen_File = 1,
+  HXWaveOpen_Resource = 2,
+  HXWaveOpen_Mmio = 4,
+  HXWaveOpen_Memory = 8,
+  HXWaveOpen_MappedFile = 16,
+  HXWaveOpen_Stream = 17
+};
+
+/* Session option bits (HXWaveMixSetOptions). */
+enum {
+  HXMixOption_EnhancedRear = 0x1,
+  HXMixOption_Crossover = 0x2,
+  HXMixOption_SwappedOutputs = 0x4,
+  HXMixOption_ListenerMotion = 0x8
+};
+
+/* Speaker placements. */
+enum { HXMixPlacement_Speakers = 0, HXMixPlacement_Headphones = 1 };
+
+/* Messages posted to notify windows. */
+enum { HXMixMessage_Open = 0x3BB, HXMixMessage_Done = 0x3BD };
+
+typedef struct Vector3 {
+  float x, y, z;
+} Vector3;
+
+typedef struct PolarPosition {
+  float azimuth;   /* degrees, 0 ahead, 90 to the right */
+  float range;     /* metres */
+  float elevation; /* degrees, positive upwards */
+} PolarPosition;
+
+typedef struct RoomPosition {
+  int32_t azimuth;   /* degrees */
+  int32_t range;     /* 0 .. 32767 of the room size */
+  int32_t elevation; /* degrees */
+} RoomPosition;
+
+typedef struct DistanceMapping {
+  uint32_t size; /* 16; rolloff is read only when size > 15 */
+  float minDistance;
+  float maxDistance;
+  float rolloff;
+} DistanceMapping;
+
+typedef struct MixConfig {
+  uint32_t size; /* 36 on 32-bit Windows */
+  uint32_t flags;
+  uint32_t samplesPerSec;
+  void *directSound;
+  const void *deviceGuid;
+  int32_t channelCount;
+  int32_t output;
+  int32_t latencyMs;
+  int32_t math;
+} MixConfig;
+
+typedef struct LegacyMixConfig {
+  uint16_t size;
+  uint32_t flags;
+  uint16_t ignored;
+  uint16_t rateCode;
+  void *directSound;
+  uint16_t channelCount;
+  uint16_t output;
+  uint16_t latencyMs;
+} LegacyMixConfig;
+
+/* LegacyMixConfig.flags */
+enum {
+  HXMixLegacy_Rate = 0x02,
+  HXMixLegacy_DirectSound = 0x04,
+  HXMixLegacy_WritePrimary = 0x08,
+  HXMixLegacy_ChannelCount = 0x10,
+  HXMixLegacy_Output = 0x20,
+  HXMixLegacy_Latency = 0x40,
+  HXMixLegacy_ManualPump = 0x80
+};
+
+typedef struct MixInfo {
+  uint16_t size; /* 20 */
+  uint16_t version;
+  char date[12];
+  uint32_t formats;
+} MixInfo;
+
+typedef struct MixInfoEx {
+  uint32_t size; /* 16 */
+  uint32_t majorVersion;
+  uint32_t minorVersion;
+  uint32_t build;
+} MixInfoEx;
+
+typedef struct MixProfile {
+  uint32_t passes;
+  uint32_t mixTicks;
+  uint32_t writeTicks;
+  uint32_t pumpTicks;
+  uint32_t elapsedTicks;
+} MixProfile;
+
+/* The platform's wave block header (WAVEHDR) as it lies inside WaveData. */
+typedef struct WaveBlockHeader {
+  char *data;
+  uint32_t bufferLength;
+  uint32_t bytesRecorded;
+  uintptr_t user;
+  uint32_t flags;
+  uint32_t loops;
+  struct WaveBlockHeader *next;
+  uintptr_t reserved;
+} WaveBlockHeader;
+
+/* An open wave. The application may read everything up to `format`; the
+ * last two fields belong to the library. */
+typedef struct WaveData {
+  uint16_t formatTag;
+  uint16_t channels;
+  uint32_t samplesPerSec;
+  uint32_t avgBytesPerSec;
+  uint16_t blockAlign;
+  uint16_t bitsPerSample;
+  WaveBlockHeader header;
+  char name[16];
+  const void *format;
+  void *source;
+} WaveData;
+
+typedef void(HXCALLBACK *HXWaveMixDoneCallback)(int channel, WaveData *wave, uint32_t user);
+typedef void(HXCALLBACK *WaveFillCallback)(void *buffer, uint32_t bytes, uint32_t user);
+
+typedef struct MixPlayRecord {
+  uint16_t size; /* 32, or larger to include rightWave */
+  HXSESSION session;
+  int32_t channel;
+  WaveData *wave;
+  HXHANDLE notifyWindow;
+  uint32_t flags;
+  int16_t loops; /* -1 = forever */
+  int32_t volume; /* -1 = leave */
+  int32_t pan;    /* -1 = leave */
+  WaveData *rightWave;
+  RoomPosition position; /* with HXMixPlay_Position */
+} MixPlayRecord;
+
+typedef struct MixPlayParams {
+  uint32_t size; /* 36 for the full record */
+  WaveData *rightWave;
+  HXHANDLE notifyWindow;
+  HXWaveMixDoneCallback callback; /* or an event handle, with the event flags */
+  uint32_t user;
+  int32_t start;
+  int32_t loopStart;
+  int32_t loopEnd;
+  int32_t end;
+} MixPlayParams;
+
+typedef struct WaveMemoryDesc {
+  const void *format;
+  const void *data;
+  uint32_t byteCount;
+  uint16_t id;
+} WaveMemoryDesc;
+
+typedef struct WaveStreamDesc {
+  const void *format;
+  uint32_t bufferSize;
+  WaveFillCallback fill;
+  uint32_t user;
+  uint16_t id;
+} WaveStreamDesc;
+
+#pragma pack(pop)
+
+/* Library information. */
+uint16_t HXWINAPI HXWaveMixGetInfo(MixInfo *info);
+uint32_t HXWINAPI HXWaveMixGetInfoEx(MixInfoEx *info);
+uint32_t HXWINAPI HXWaveMixGetLastError(void);
+uint32_t HXWINAPI HXWaveMixGetErrorText(int number, char *buffer, int size);
+
+/* Sessions. */
+HXSESSION HXWINAPI HXWaveMixInit(void);
+HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *config);
+HXSESSION HXWINAPI HXWaveMixConfigureInit(const LegacyMixConfig *config);
+uint32_t HXWINAPI HXWaveMixActivate(HXSESSION session, int activate);
+uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION session);
+void HXWINAPI HXWaveMixPump(void);
+uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION session, uint32_t values, uint32_t mask);
+uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION session, uint32_t *options);
+uint32_t HXWINAPI HXWaveMixSetSpeakerPlacement(HXSESSION session, int placement);
+uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION session, int *placement);
+uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION session, void **directSound);
+uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION session);
+uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION session, MixProfile *profile, uint32_t ignored);
+
+/* Waves. */
+WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION session, const void *name, void *module, uint32_t kind);
+uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION session, WaveData *wave);
+
+/* Channels and the play queue. */
+uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION session, int channel, int type);
+uint32_t HXWINAPI HXWaveMixCloseChannel(HXSESSION session, int channel, uint32_t flags);
+int HXWINAPI HXWaveMixFindChannel(HXSESSION session, int mode, uint32_t ignored);
+uint32_t HXWINAPI HXWaveMixPlay(const MixPlayRecord *record);
+uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION session, int channel, uint32_t flags, WaveData *wave, int loops,
+                                  const MixPlayParams *params);
+uint32_t HXWINAPI HXWaveMixStopChannel(HXSESSION session, int channel, uint32_t flags);
+uint32_t HXWINAPI HXWaveMixFlushChannel(HXSESSION session, int channel, uint32_t flags);
+uint32_t HXWINAPI HXWaveMixPauseChannel(HXSESSION session, int channel, uint32_t flags);
+uint32_t HXWINAPI HXWaveMixRestartChannel(HXSESSION session, int channel, uint32_t flags);
+uint32_t HXWINAPI HXWaveMixIsChannelDone(HXSESSION session, int channel);
+uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION session, int channel, WaveData **wave, uint32_t *position,
+                                           int units);
+
+/* Channel settings. */
+uint32_t HXWINAPI HXWaveMixEnable(HXSESSION session, int enable);
+uint32_t HXWINAPI HXWaveMixEnableChannel(HXSESSION session, int channel, uint32_t flags, int enable);
+uint32_t HXWINAPI HXWaveMixSetVolume(HXSESSION session, int channel, uint32_t flags, int volume);
+uint32_t HXWINAPI HXWaveMixGetVolume(HXSESSION session, int channel, int *volume);
+uint32_t HXWINAPI HXWaveMixSetFrequency(HXSESSION session, int channel, uint32_t flags, int hertz);
+uint32_t HXWINAPI HXWaveMixGetFrequency(HXSESSION session, int channel, int *hertz);
+uint32_t HXWINAPI HXWaveMixSetPanRate(HXSESSION session, int channel, uint32_t flags, int milliseconds);
+uint32_t HXWINAPI HXWaveMixGetPanRate(HXSESSION session, int channel, int *milliseconds);
+
+/* Positions of the sources. */
+uint32_t HXWINAPI HXWaveMixSetPan(HXSESSION session, int channel, uint32_t flags, int pan);
+uint32_t HXWINAPI HXWaveMixGetPan(HXSESSION session, int channel, int *pan);
+uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t flags, const RoomPosition *position);
+uint32_t HXWINAPI HXWaveMixGetPosition(HXSESSION session, int channel, RoomPosition *position);
+uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint32_t flags,
+                                            const PolarPosition *position);
+uint32_t HXWINAPI HXWaveMixGetPolarPosition(HXSESSION session, int channel, PolarPosition *position);
+uint32_t HXWINAPI HXWaveMixSetSourcePosition(HXSESSION session, int channel, uint32_t flags, const Vector3 *position);
+uint32_t HXWINAPI HXWaveMixGetSourcePosition(HXSESSION session, int channel, Vector3 *position);
+uint32_t HXWINAPI HXWaveMixSetSourceVelocity(HXSESSION session, int channel, uint32_t flags, const Vector3 *velocity);
+uint32_t HXWINAPI HXWaveMixGetSourceVelocity(HXSESSION session, int channel, Vector3 *velocity);
+uint32_t HXWINAPI HXWaveMixSetSourceCone(HXSESSION session, int channel, uint32_t flags, const Vector3 *orientation,
+                                         float angle, float outsideAttenuation);
+uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3 *orientation, float *angle,
+                                         float *outsideAttenuation);
+uint32_t HXWINAPI HXWaveMixSetDistanceMapping(HXSESSION session, int channel, uint32_t flags,
+                                              const DistanceMapping *mapping);
+uint32_t HXWINAPI HXWaveMixGetDistanceMapping(HXSESSION session, int channel, DistanceMapping *mapping);
+
+/* The listener. */
+uint32_t HXWINAPI HXWaveMixSetListenerPosition(HXSESSION session, const Vector3 *position, uint32_t ignored);
+uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *position);
+uint32_t HXWINAPI HXWaveMixSetListenerVelocity(HXSESSION session, const Vector3 *velocity, uint32_t ignored);
+uint32_t HXWINAPI HXWaveMixGetListenerVelocity(HXSESSION session, Vector3 *velocity);
+uint32_t HXWINAPI HXWaveMixSetListenerOrientation(HXSESSION session, const Vector3 *front, const Vector3 *up,
+                                                  uint32_t ignored);
+uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *front, Vector3 *up);
+uint32_t HXWINAPI HXWaveMixSetSpeedOfSound(HXSESSION session, float metresPerSecond, uint32_t ignored);
+uint32_t HXWINAPI HXWaveMixGetSpeedOfSound(HXSESSION session, float *metresPerSecond);
+uint32_t HXWINAPI HXWaveMixSetRoomSize(HXSESSION session, float metres, uint32_t ignored);
+uint32_t HXWINAPI HXWaveMixGetRoomSize(HXSESSION session, float *metres);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* HXWAVEMIX_H */

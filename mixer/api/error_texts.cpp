@@ -1,0 +1,55 @@
+#include "mixer/api/error_texts.h"
+
+#include "hxwavemix.h"
+
+namespace hx {
+
+namespace {
+
+struct ErrorText {
+  int number;
+  const char *text;
+};
+
+// The library's own texts, the same on every platform: the host program's
+// string table has strings of its own under the same numbers.
+constexpr ErrorText errorTexts[] = {
+    {HXMixError_None, "No error."},
+    {HXMixError_BadHandle, "The session handle is not valid."},
+    {HXMixError_NoMemory, "Out of memory."},
+    {HXMixError_NoWaveOutDevice, "The system has no waveOut device."},
+    {HXMixError_DeviceUnusable, "The selected waveOut device cannot be used (synchronous, or listed as not compatible)."},
+    {HXMixError_AlreadyActive, "Another session is already active."},
+    {HXMixError_BadChannel, "The channel number is outside the session's channels, or the channel is already open."},
+    {HXMixError_BadOpenType, "Unrecognised channel open type."},
+    {HXMixError_BadPan, "The pan value is outside 0 to 60."},
+    {HXMixError_NoChannel, "No channel is available."},
+    {HXMixError_ResourceNotFound, "The \"WAVE\" resource cannot be found, loaded or opened."},
+    {HXMixError_CannotOpen, "The wave file or stream cannot be opened."},
+    {HXMixError_BadRiff, "Not a RIFF/WAVE stream, or a chunk is missing or cannot be read in full."},
+    {HXMixError_NoConversion, "The wave's format cannot be converted to PCM."},
+    {HXMixError_DirectSoundCreate, "DirectSound cannot be created."},
+    {HXMixError_DirectSoundInit, "The DirectSound object cannot be initialised."},
+    {HXMixError_CooperativeLevel, "The DirectSound cooperative level cannot be set."},
+    {HXMixError_PrimaryBuffer, "The DirectSound primary buffer cannot be created."},
+    {HXMixError_PrimaryCaps, "The capabilities of the DirectSound primary buffer cannot be read."},
+    {HXMixError_PrimaryFormat, "The format of the DirectSound primary buffer cannot be set."},
+    {HXMixError_SecondaryBuffer, "The DirectSound secondary buffer cannot be created."},
+    {HXMixError_WaveOutOpen, "The waveOut device cannot be opened."},
+    {HXMixError_WaveOutClose, "The waveOut device cannot be closed."},
+    {HXMixError_NotSupported, "Not supported (speaker placement, sample rate or kind of wave)."},
+    {HXMixError_NoDriver, "There is no DirectSound driver."},
+    {HXMixError_PrimaryTooSmall, "The DirectSound primary buffer is too small for the latency."},
+    {HXMixError_DriveNotAllowed, "The wave is mapped from a drive that is not allowed."},
+};
+
+} // namespace
+
+const char *errorText(int number) {
+  for (const ErrorText &entry : errorTexts)
+    if (entry.number == number)
+      return entry.text;
+  return nullptr;
+}
+
+} // namespace hx

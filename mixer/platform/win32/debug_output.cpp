@@ -1,0 +1,7 @@
+#include <windows.h>
+
+namespace hx {
+
+void systemDebugOutput(const char *text) { OutputDebugStringA(text); }
+
+} // namespace hx

@@ -1,0 +1,33 @@
+#include "mixer/platform/memory_probe.h"
+
+#include <cstdint>
+#include <windows.h>
+
+namespace hx {
+
+namespace {
+constexpr DWORD writableProtections =
+    PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+}
+
+// Asks the memory manager about each region the range touches; the range
+// itself is never read or written.
+bool isWritableMemory(const void *address, std::size_t size) {
+  if (!address)
+    return false;
+  uintptr_t at = reinterpret_cast<uintptr_t>(address);
+  uintptr_t end = at + size;
+  if (end < at)
+    return false;
+  while (at < end) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(reinterpret_cast<const void *>(at), &info, sizeof info) == 0)
+      return false;
+    if (info.State != MEM_COMMIT || (info.Protect & PAGE_GUARD) || !(info.Protect & writableProtections))
+      return false;
+    at = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
+  }
+  return true;
+}
+
+} // namespace hx

@@ -1,0 +1,23 @@
+#include "mixer/platform/memory_probe.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace hx {
+namespace {
+
+const char readOnlyText[64] = "constant data lives in a read-only section";
+
+TEST(MemoryProbe, TellsWritableFromOtherMemory) {
+  int onStack[4] = {};
+  std::vector<char> onHeap(1 << 16);
+  EXPECT_TRUE(isWritableMemory(onStack, sizeof onStack));
+  EXPECT_TRUE(isWritableMemory(onHeap.data(), onHeap.size()));
+  EXPECT_FALSE(isWritableMemory(nullptr, 4));
+  EXPECT_FALSE(isWritableMemory(readOnlyText, sizeof readOnlyText));
+  EXPECT_FALSE(isWritableMemory(reinterpret_cast<const void *>(0x10), 4));
+  EXPECT_FALSE(isWritableMemory(onStack, ~std::size_t(0))); // wraps around
+}
+
+} // namespace
+} // namespace hx
