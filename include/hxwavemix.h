@@ -309,7 +309,7 @@ uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION session, WaveData *wave);
 uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION session, int channel, int type);
 uint32_t HXWINAPI HXWaveMixCloseChannel(HXSESSION session, int channel, uint32_t flags);
 int HXWINAPI HXWaveMixFindChannel(HXSESSION session, int mode, uint32_t ignored);
-uint32_t HXWINAPI HXWaveMixPlay(const MixPlayRecord *record);
+uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *record);
 uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION session, int channel, uint32_t flags, WaveData *wave, int loops,
                                   const MixPlayParams *params);
 uint32_t HXWINAPI HXWaveMixStopChannel(HXSESSION session, int channel, uint32_t flags);

@@ -1,24 +1,18 @@
 #include "mixer/api/frame.h"
 
-#include "mixer/session/library_state.h"
 #include "mixer/session/session_registry.h"
 
 namespace hx::api {
 
-bool passesHandleTest(HXSESSION session) {
-  if (isLiveSession(session))
-    return true;
+// The registry is asked first, so a stale or stray handle is never read.
+MixSession *sessionOf(HXSESSION handle) {
+  if (isLiveSession(handle)) {
+    auto *session = reinterpret_cast<MixSession *>(handle);
+    if (session->signaturesHold())
+      return session;
+  }
   setLastError(HXMixError_BadHandle);
-  return false;
-}
-
-uint32_t fail(int lastError, uint32_t result) {
-  setLastError(lastError);
-  return result;
-}
-
-uint32_t sessionCall(HXSESSION session) {
-  return passesHandleTest(session) ? HXMixResult_NotSupported : HXMixResult_InvalidHandle;
+  return nullptr;
 }
 
 } // namespace hx::api

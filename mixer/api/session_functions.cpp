@@ -2,44 +2,112 @@
 
 #include "mixer/api/frame.h"
 #include "mixer/api/legacy_config.h"
-#include "mixer/session/library_state.h"
+#include "mixer/output/output_device.h"
+#include "mixer/session/session_registry.h"
 
-using hx::api::sessionCall;
+using namespace hx;
+using hx::api::withSession;
+
+namespace {
+HXSESSION handleOf(MixSession *session) { return reinterpret_cast<HXSESSION>(session); }
+} // namespace
 
 extern "C" {
 
-// Sessions need an output device; until the library has one, creation fails.
-HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *) {
-  hx::setLastError(HXMixError_NotSupported);
-  return nullptr;
+HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *config) {
+  MixConfig defaults{};
+  defaults.size = 36;
+  MixSession *session = nullptr;
+  if (int error = MixSession::create(config ? *config : defaults, session)) {
+    setLastError(error);
+    return nullptr;
+  }
+  return handleOf(session);
 }
 
-HXSESSION HXWINAPI HXWaveMixInit(void) {
-  MixConfig config{};
-  config.size = 36;
-  return HXWaveMixInitEx(&config);
-}
+HXSESSION HXWINAPI HXWaveMixInit(void) { return HXWaveMixInitEx(nullptr); }
 
 HXSESSION HXWINAPI HXWaveMixConfigureInit(const LegacyMixConfig *legacy) {
-  MixConfig config = hx::translateLegacyConfig(*legacy);
+  MixConfig config = translateLegacyConfig(*legacy);
   return HXWaveMixInitEx(&config);
 }
 
-uint32_t HXWINAPI HXWaveMixActivate(HXSESSION session, int) { return sessionCall(session); }
-uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION session) { return sessionCall(session); }
-void HXWINAPI HXWaveMixPump(void) {}
-uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION session, uint32_t, uint32_t) { return sessionCall(session); }
-uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION session, uint32_t *) { return sessionCall(session); }
-uint32_t HXWINAPI HXWaveMixSetSpeakerPlacement(HXSESSION session, int) { return sessionCall(session); }
-
-uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION session, int *placement) {
-  if (!placement)
-    return HXMixResult_InvalidParam;
-  return sessionCall(session);
+uint32_t HXWINAPI HXWaveMixActivate(HXSESSION handle, int activate) {
+  return withSession(handle, [&](MixSession &session) { return session.activate(activate ? 1 : 0); });
 }
 
-uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION session, void **) { return sessionCall(session); }
-uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION session) { return sessionCall(session); }
-uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION session, MixProfile *, uint32_t) { return sessionCall(session); }
+// The session is switched off under its lock, then destroyed without it:
+// its device goes first, so no pump can run into the rest.
+uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION handle) {
+  MixSession *session = api::sessionOf(handle);
+  if (!session)
+    return HXMixResult_InvalidHandle;
+  HXWaveMixActivate(handle, 0);
+  delete session;
+  dropConfigReader();
+  return HXMixResult_NoError;
+}
+
+void HXWINAPI HXWaveMixPump(void) {
+  MixSession *session = currentSession();
+  if (!session || !isLiveSession(session) || !session->signaturesHold())
+    return;
+  LockScope scope(session->lock());
+  session->pumpDevice();
+}
+
+uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION handle, uint32_t values, uint32_t mask) {
+  return withSession(handle, [&](MixSession &session) {
+    session.setOptions(values, mask);
+    return uint32_t(HXMixResult_NoError);
+  });
+}
+
+uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION handle, uint32_t *options) {
+  return withSession(handle, [&](MixSession &session) {
+    *options = session.options;
+    return uint32_t(HXMixResult_NoError);
+  });
+}
+
+uint32_t HXWINAPI HXWaveMixSetSpeakerPlacement(HXSESSION handle, int placement) {
+  return withSession(handle, [&](MixSession &session) -> uint32_t {
+    if (int error = session.setSpeakerPlacement(placement))
+      return api::fail(error, HXMixResult_NotSupported);
+    return HXMixResult_NoError;
+  });
+}
+
+uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION handle, int *placement) {
+  if (!placement)
+    return HXMixResult_InvalidParam;
+  return withSession(handle, [&](MixSession &session) {
+    *placement = session.speakerPlacement;
+    return uint32_t(HXMixResult_NoError);
+  });
+}
+
+uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION handle, void **directSound) {
+  return withSession(handle, [&](MixSession &session) {
+    *directSound = session.device->directSound();
+    return uint32_t(HXMixResult_NoError);
+  });
+}
+
+uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION handle) {
+  return withSession(handle, [&](MixSession &session) {
+    session.profile.start();
+    return uint32_t(HXMixResult_NoError);
+  });
+}
+
+uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION handle, MixProfile *record, uint32_t) {
+  return withSession(handle, [&](MixSession &session) {
+    ProfileCounters &p = session.profile;
+    p.stop();
+    *record = MixProfile{p.passes, p.mixTicks, p.writeTicks, p.pumpTicks, p.elapsedTicks};
+    return uint32_t(HXMixResult_NoError);
+  });
+}
 
 } // extern "C"

@@ -1,0 +1,197 @@
+#include "mixer/dsp/numeric.h"
+#include "mixer/platform/clock.h"
+#include "mixer/positioning/output_stage.h"
+#include "mixer/positioning/spatializer.h"
+#include "mixer/session/mix_channel.h"
+#include "mixer/session/mix_session.h"
+#include "mixer/wave/wave_reader.h"
+
+#include <algorithm>
+
+namespace hx {
+
+// A change that cannot get a pooled record is dropped whole, so that nothing
+// half-applied or unlinked is left behind.
+void MixChannel::applyChange(const SettingChange &change, uint32_t flags) {
+  bool playing = !queue.empty();
+  if (flags & HXMix_UseOnce) {
+    SettingChange *record = pool().copyOf(change);
+    if (!record)
+      return;
+    if (playing && !(flags & HXMix_AfterCurrent)) {
+      restoreList.append(record);
+      applySetting(change);
+    } else {
+      nextEntryChanges.append(record);
+    }
+    return;
+  }
+  for (PlayEntry *entry = queue.head(); entry; entry = entry->link)
+    entry->changes.removeIf([&](SettingChange *pending) { return pending->type == change.type; },
+                            [this](SettingChange *pending) { pool().release(pending); });
+  if ((flags & HXMix_AfterCurrent) && playing) {
+    SettingChange *record = pool().copyOf(standing[change.type]);
+    if (!record)
+      return;
+    restoreList.append(record);
+  } else {
+    applySetting(change);
+  }
+  standing[change.type] = change;
+  standing[change.type].link = nullptr;
+}
+
+void MixChannel::applySetting(const SettingChange &change) {
+  const SettingValue *v = change.value;
+  switch (change.type) {
+  case EnableSetting:
+    enable = v[0].i;
+    if (spatializer)
+      spatializer->setFlags(enable);
+    break;
+  case VolumeSetting:
+    volume = v[0].i;
+    applyVolume();
+    break;
+  case FrequencySetting:
+    frequency = v[0].i;
+    applyPitch(true);
+    break;
+  case PanRateSetting:
+    panRate = v[0].i;
+    rampSamples = mulDivRound(panRate, sampleRate, 1000);
+    if (spatializer)
+      spatializer->setRampLength(rampSamples);
+    break;
+  case PanSetting:
+    polarReset();
+    polar.azimuth = float((v[0].i - 15) * 6);
+    givePolar();
+    break;
+  case RoomPositionSetting:
+    polarReset();
+    polar.azimuth = float(v[0].i);
+    polar.range = listener->roomSize * float(v[1].i) * (1.0f / 32767);
+    polar.elevation = float(v[2].i);
+    givePolar();
+    break;
+  case PolarPositionSetting:
+    polarReset();
+    polar = {v[0].f, v[1].f, v[2].f};
+    givePolar();
+    break;
+  case SourcePositionSetting:
+    worldMode = 1;
+    source.motion.position = {v[0].f, v[1].f, v[2].f};
+    dirty = 1;
+    break;
+  case SourceVelocitySetting:
+    source.motion.velocity = {v[0].f, v[1].f, v[2].f};
+    dirty = 1;
+    break;
+  case ConeOrientationSetting:
+    source.coneOrientation = {v[0].f, v[1].f, v[2].f};
+    dirty = 1;
+    break;
+  case ConeSetting:
+    source.insideAngle = source.outsideAngle = v[0].f;
+    source.outsideAttenuation = v[2].f;
+    dirty = 1;
+    break;
+  case DistanceMappingSetting:
+    source.minDistance = v[0].f;
+    source.maxDistance = v[1].f;
+    source.rolloff = v[2].f >= 0.0f && v[2].f <= 10.0f ? v[2].f : 1.0f;
+    if (spatializer)
+      spatializer->setRolloff(source.minDistance, source.rolloff);
+    dirty = 1;
+    break;
+  default:
+    break;
+  }
+}
+
+void MixChannel::applyVolume() {
+  if (!spatializer)
+    return;
+  if (outOfRange) {
+    spatializer->setVolume(0.0f);
+    return;
+  }
+  int v = volume;
+  if (worldMode)
+    v = roundToInt(double(v) * coneGain);
+  v = std::min(v, 32767);
+  spatializer->setVolume(float(v) * (1.0f / 32767));
+}
+
+void MixChannel::applyPitch(bool glide) {
+  PlayEntry *head = queue.head();
+  if (!head)
+    return;
+  int srcRate = int(head->readerLeft->format().samplesPerSec);
+  targetStep = uint32_t(mulDivRound(roundToInt(double(srcRate) * dopplerFactor), 0x10000, sampleRate));
+  if (frequency != -1)
+    targetStep = uint32_t(mulDivRound(int32_t(targetStep), frequency, srcRate));
+  stepIncrement = 0;
+  if (glide && rampSamples > 0) {
+    glideRemaining = rampSamples;
+    stepIncrement = (int32_t(targetStep) - int32_t(currentStep)) / rampSamples;
+  }
+  if (stepIncrement == 0) {
+    glideRemaining = 0;
+    currentStep = targetStep;
+  }
+}
+
+bool MixChannel::attachSpatializer(OutputStage &stage) {
+  sampleRate = stage.sampleRate();
+  delete spatializer;
+  spatializer = stage.createSpatializer();
+  if (!spatializer)
+    return false;
+  spatializer->setFlags(enable);
+  rampSamples = mulDivRound(panRate, sampleRate, 1000);
+  spatializer->setRampLength(rampSamples);
+  givePolar();
+  spatializer->setRolloff(source.minDistance, source.rolloff);
+  applyVolume();
+  return true;
+}
+
+void MixChannel::polarReset() {
+  dopplerFactor = 1.0f;
+  worldMode = 0;
+  dirty = 0;
+  outOfRange = 0;
+  applyVolume();
+}
+
+void MixChannel::givePolar() {
+  if (!spatializer)
+    return;
+  spatializer->setAzimuth(polar.azimuth);
+  spatializer->setRange(polar.range);
+  spatializer->setElevation(polar.elevation);
+}
+
+void MixChannel::recomputeIfDirty() {
+  if (dirty)
+    recompute();
+}
+
+void MixChannel::recompute() {
+  dirty = 0;
+  const Vector3 &at = source.motion.position, &from = listener->motion.position;
+  Vector3 rel{at.x - from.x, at.y - from.y, at.z - from.z};
+  polar = polarFromListener(listener->toListener(rel));
+  coneGain = hx::coneGain(source, {-rel.x, -rel.y, -rel.z}, polar.range);
+  dopplerFactor = hx::dopplerFactor(rel, polar.range, listener->motion.velocity, source.motion.velocity,
+                                    listener->speedOfSound);
+  outOfRange = source.maxDistance < polar.range ? 1 : 0;
+  givePolar();
+  applyVolume();
+  applyPitch(true);
+}
+
+} // namespace hx

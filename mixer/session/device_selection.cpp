@@ -1,0 +1,85 @@
+#include "mixer/session/device_selection.h"
+
+#include "mixer/dsp/numeric.h"
+#include "mixer/output/config_file.h"
+#include "mixer/output/wave_out_device.h"
+#include "mixer/platform/module.h"
+#include "mixer/platform/wave_out_backend.h"
+#include "mixer/session/library_state.h"
+
+#include <cstring>
+
+namespace hx {
+
+namespace {
+
+// DirectSound output is not part of this library yet: trying it fails as a
+// system without DirectSound does.
+int createDirectSoundDevice(OutputDevice *&) { return HXMixError_DirectSoundCreate; }
+
+} // namespace
+
+int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
+  device = nullptr;
+  if (!configReader()) {
+    ConfigFile *reader = ConfigFile::create(moduleHandle(), "KAVREL95");
+    if (!reader)
+      return HXMixError_NoMemory;
+    setConfigReader(reader);
+  }
+  ConfigFile &file = *configReader();
+
+  std::unique_ptr<WaveOutApi> api = createWaveOutApi();
+  if (!api)
+    return HXMixError_NoMemory;
+  if (api->deviceCount() <= 0)
+    return HXMixError_NoWaveOutDevice;
+
+  int deviceId = file.getInt("general", "WaveOutDevice", waveMapper);
+  WaveOutCaps caps{};
+  if (api->capabilities(deviceId, caps) != waveOutResult::ok) {
+    std::strcpy(caps.productName, "Unknown Device");
+    caps.support = 0;
+  }
+  caps.productName[sizeof caps.productName - 1] = '\0';
+  const char *section = caps.productName;
+  if ((caps.support & waveCapsSync) || file.getInt("not compatible", section, 0) != 0)
+    return HXMixError_DeviceUnusable;
+
+  int rate = int(config.samplesPerSec);
+  if (rate == 0) {
+    int code = file.deviceValue(section, "SamplesPerSec", 11);
+    rate = code == 22 ? 22050 : code == 44 ? 44100 : 11025;
+  }
+  WaveFormat format = pcmFormat(uint32_t(rate), 2, 16);
+
+  int latency = file.deviceValue(section, "Latency", 0);
+  if (latency == 0) {
+    int blocks = file.deviceValue(section, "WaveBlocks", 0);
+    int length = file.deviceValue(section, "WaveBlockLen", 0);
+    latency = mulDivRound(blocks * length, 1000, rate * 4);
+  }
+  uint32_t deviceFlags = 0;
+  if (config.flags & HXMix_ManualPump)
+    deviceFlags |= 1;
+  if (config.flags & HXMix_KeepRunning)
+    deviceFlags |= 2;
+  int ds = file.deviceValue(section, "DirectSound", -1);
+  int wo = file.deviceValue(section, "waveOut", -1);
+  int output = config.output;
+  int latencyMs = config.latencyMs != 0 ? config.latencyMs : latency;
+
+  // Neither back end allowed (or an unknown output): nothing to create.
+  int result = HXMixError_NotSupported;
+  if (output == HXMixOutput_DirectSound || (output == HXMixOutput_Auto && (ds > 0 || (ds == -1 && wo <= 0))))
+    result = createDirectSoundDevice(device);
+  if (!device && (output == HXMixOutput_WaveOut || (output == HXMixOutput_Auto && wo != 0))) {
+    std::unique_ptr<WaveOutDevice> waveOut;
+    result = WaveOutDevice::create(std::move(api), format, deviceFlags, latencyMs, deviceId, moduleHandle(), waveOut);
+    if (result == 0)
+      device = waveOut.release();
+  }
+  return device ? 0 : result;
+}
+
+} // namespace hx

@@ -1,0 +1,199 @@
+#include "mixer/session/mix_session.h"
+
+#include "mixer/dsp/voice_engine.h"
+#include "mixer/output/output_device.h"
+#include "mixer/positioning/output_stage.h"
+#include "mixer/session/device_selection.h"
+#include "mixer/session/library_state.h"
+#include "mixer/session/mix_channel.h"
+#include "mixer/session/session_registry.h"
+
+#include <cstring>
+#include <new>
+
+namespace hx {
+
+namespace {
+
+// The engine a math choice asks for. The fixed-point engine is not part of
+// the library yet, so every choice mixes in floating point.
+const VoiceEngine *engineFor(int) { return floatEngine(); }
+
+void *newScratch(int blockFrames) { return ::operator new(std::size_t(blockFrames) * 4, std::nothrow); }
+
+} // namespace
+
+int MixSession::create(const MixConfig &config, MixSession *&out) {
+  out = nullptr;
+  OutputDevice *device = nullptr;
+  if (int error = selectOutputDevice(config, device))
+    return error;
+  MixSession *session = new (std::nothrow) MixSession;
+  if (!session) {
+    delete device;
+    return HXMixError_NoMemory;
+  }
+  session->device = device;
+  session->voiceEngine = engineFor(config.math);
+  session->blockFrames = 256;
+  session->renderClient = new (std::nothrow) SessionRenderClient(*session);
+  session->scratchA = newScratch(session->blockFrames);
+  session->scratchB = newScratch(session->blockFrames);
+  if (config.channelCount != 0)
+    session->channelCount = config.channelCount;
+  bool built = session->renderClient && session->scratchA && session->scratchB && session->channelCount > 0;
+  if (built) {
+    session->channels = new (std::nothrow) MixChannel *[session->channelCount]();
+    built = session->channels != nullptr;
+  }
+  for (int i = 0; built && i < session->channelCount; ++i) {
+    session->channels[i] = new (std::nothrow) MixChannel(*session, i);
+    built = session->channels[i] != nullptr;
+  }
+  if (!built) {
+    delete session;
+    return HXMixError_NoMemory;
+  }
+  device->attach(session->renderClient);
+  device->attach(&session->profile);
+  if (int error = session->setSpeakerPlacement(HXMixPlacement_Speakers)) {
+    delete session;
+    return error;
+  }
+  registerSession(session);
+  out = session;
+  return 0;
+}
+
+// The device goes first, so that no pump runs while the rest is torn down.
+MixSession::~MixSession() {
+  unregisterSession(this);
+  delete device;
+  device = nullptr;
+  delete renderClient;
+  renderClient = nullptr;
+  if (channels) {
+    for (int i = 0; i < channelCount; ++i)
+      delete channels[i];
+    delete[] channels;
+  }
+  for (EntryList *list : {&waitingEntries, &finishedEntries})
+    while (PlayEntry *entry = list->popFront())
+      destroyEntry(entry, changes);
+  delete outputStage;
+  ::operator delete(scratchA);
+  ::operator delete(scratchB);
+  signature = endSignature = 0;
+}
+
+MixChannel *MixSession::channelAt(int channel) const {
+  return channel >= 0 && channel < channelCount ? channels[channel] : nullptr;
+}
+
+// A stage that cannot be made, or a channel that cannot get its spatializer,
+// leaves the session without a stage and with no placement: it mixes silence
+// and the next request for any placement builds the stage again.
+int MixSession::setSpeakerPlacement(int placement) {
+  if (placement == speakerPlacement && outputStage)
+    return 0;
+  if (placement != HXMixPlacement_Speakers && placement != HXMixPlacement_Headphones)
+    return HXMixError_NotSupported;
+  for (int i = 0; i < channelCount; ++i) {
+    delete channels[i]->spatializer;
+    channels[i]->spatializer = nullptr;
+  }
+  delete outputStage;
+  outputStage = nullptr;
+  speakerPlacement = -1;
+  OutputStage *stage = nullptr;
+  int sampleRate = int(device->format.samplesPerSec);
+  if (int error = createOutputStage(placement, &stage, voiceEngine, sampleRate, blockFrames))
+    return error;
+  for (int i = 0; i < channelCount; ++i) {
+    if (channels[i]->attachSpatializer(*stage))
+      continue;
+    for (int j = 0; j <= i; ++j) {
+      delete channels[j]->spatializer;
+      channels[j]->spatializer = nullptr;
+    }
+    delete stage;
+    return HXMixError_NoMemory;
+  }
+  outputStage = stage;
+  speakerPlacement = placement;
+  outputStage->setRoomSize(listener.roomSize);
+  outputStage->setOptions(int(options));
+  return 0;
+}
+
+void MixSession::setOptions(uint32_t values, uint32_t mask) {
+  options = (options & ~mask) | (values & mask);
+  if (outputStage)
+    outputStage->setOptions(int(options));
+}
+
+uint32_t MixSession::activate(int on) {
+  if (on == active)
+    return HXMixResult_NoError;
+  if (int error = device->setActive(on)) {
+    setLastError(error);
+    return HXMixResult_Error;
+  }
+  if (on) {
+    MixSession *current = currentSession();
+    if (current && current != this) {
+      setLastError(HXMixError_AlreadyActive);
+      return HXMixResult_Allocated;
+    }
+    setCurrentSession(this);
+    active = 1;
+  } else {
+    if (currentSession() == this)
+      setCurrentSession(nullptr);
+    active = 0;
+  }
+  return HXMixResult_NoError;
+}
+
+void MixSession::pumpDevice() { device->pump(); }
+
+void MixSession::markWorldChannelsDirty() {
+  for (int i = 0; i < channelCount; ++i)
+    if (channels[i]->worldMode)
+      channels[i]->dirty = 1;
+}
+
+int MixSession::mix(void *dst, int frames, int bits) {
+  int rate = int(device->format.samplesPerSec);
+  if ((options & HXMixOption_ListenerMotion) && listener.motion.advance(float(frames) / float(rate)))
+    listenerDirty = 1;
+  if (listenerDirty) {
+    markWorldChannelsDirty();
+    listenerDirty = 0;
+  }
+  if (!outputStage) {
+    std::memset(dst, bits == 16 ? 0 : 0x80, std::size_t(frames) * (bits == 16 ? 4 : 2));
+    return 0;
+  }
+  int audible = 0;
+  auto *at = static_cast<uint8_t *>(dst);
+  for (int remaining = frames; remaining > 0;) {
+    int n = remaining >= blockFrames ? blockFrames : remaining;
+    for (MixChannel *channel = openChannels.head(); channel; channel = channel->link)
+      if (channel->render(n) > 0)
+        ++audible;
+    if (bits == 16)
+      outputStage->render16(reinterpret_cast<int16_t *>(at), n);
+    else
+      outputStage->render8(at, n);
+    at += n * (bits == 16 ? 4 : 2);
+    remaining -= n;
+  }
+  return audible > 0 || !outputStage->isIdle() ? 1 : 0;
+}
+
+int SessionRenderClient::mix8Stereo(void *dst, int frames) { return session_.mix(dst, frames, 8); }
+int SessionRenderClient::mix16Stereo(void *dst, int frames) { return session_.mix(dst, frames, 16); }
+void SessionRenderClient::deliverNotifications() { session_.deliverNotifications(); }
+
+} // namespace hx

@@ -1,0 +1,35 @@
+#include "mixer/session/play_entry.h"
+
+#include "mixer/dsp/numeric.h"
+#include "mixer/wave/wave_reader.h"
+#include "mixer/wave/wave_record.h"
+
+#include <algorithm>
+
+namespace hx {
+
+int PlayEntry::position() const { return readerLeft ? readerLeft->position() : 0; }
+
+int64_t PlayEntry::lengthMs() const {
+  if (loops == -1)
+    return -1;
+  int64_t frames = int64_t(std::max(loopEnd - loopStart, 0)) * loops + std::max(end - start, 0);
+  int rate = int(readerLeft->format().samplesPerSec);
+  if (rate == 0)
+    return 0;
+  return (frames * 1000 + rate / 2) / rate;
+}
+
+bool PlayEntry::uses(const WaveData *freed) const {
+  const WaveSource &gone = *sourceOf(*freed);
+  return (wave && gone.overlaps(*sourceOf(*wave))) || (rightWave && gone.overlaps(*sourceOf(*rightWave)));
+}
+
+void destroyEntry(PlayEntry *entry, SettingPool &pool) {
+  delete entry->readerLeft;
+  delete entry->readerRight;
+  pool.releaseAll(entry->changes);
+  delete entry;
+}
+
+} // namespace hx

@@ -1,0 +1,50 @@
+#pragma once
+#include "hxwavemix.h"
+#include "mixer/session/intrusive_list.h"
+#include "mixer/session/setting_change.h"
+
+#include <cstdint>
+
+namespace hx {
+
+class MixSession;
+class WaveReader;
+
+// What a play entry plays: one mono wave, two mono waves (left and right),
+// one stereo wave, or nothing it can play.
+enum EntryKind : int { MonoEntry = 0, DualMonoEntry = 1, StereoEntry = 2, UnplayableEntry = 3 };
+
+// One wave queued on a channel, with the readers it plays through and the
+// settings that hold for this wave only. It borrows the waves.
+struct PlayEntry {
+  PlayEntry *link = nullptr;
+  int notStarted = 1;
+  WaveReader *readerLeft = nullptr;
+  WaveReader *readerRight = nullptr;
+  int kind = UnplayableEntry;
+  int loops = 0;
+  int start = 0, loopStart = 0, loopEnd = 0, end = 0;
+  MixSession *session = nullptr;
+  ChangeList changes;
+  int channel = 0;
+  uint32_t flags = 0;
+  WaveData *wave = nullptr;
+  WaveData *rightWave = nullptr;
+  HXHANDLE notifyWindow = nullptr;
+  HXWaveMixDoneCallback callback = nullptr;
+  uint32_t user = 0;
+
+  // Frames the left reader has delivered since the wave's first frame.
+  int position() const;
+  // Expected length in milliseconds, or -1 when it plays forever.
+  int64_t lengthMs() const;
+  // True when this entry plays the wave or a wave whose data starts in it.
+  bool uses(const WaveData *freed) const;
+};
+
+using EntryList = IntrusiveList<PlayEntry>;
+
+// Destroys the entry: its readers, and its remaining changes go back to pool.
+void destroyEntry(PlayEntry *entry, SettingPool &pool);
+
+} // namespace hx

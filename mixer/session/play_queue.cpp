@@ -1,0 +1,129 @@
+#include "mixer/output/output_device.h"
+#include "mixer/platform/notification.h"
+#include "mixer/session/library_state.h"
+#include "mixer/session/mix_channel.h"
+#include "mixer/session/mix_session.h"
+#include "mixer/wave/wave_reader.h"
+#include "mixer/wave/wave_record.h"
+
+#include <new>
+
+namespace hx {
+
+PlayEntry *MixSession::newEntry() { return new (std::nothrow) PlayEntry; }
+
+int MixSession::prepare(PlayEntry *entry) {
+  entry->session = this;
+  uint32_t forbidden = ~allowedDrives();
+  int error = 0;
+  if ((sourceOf(*entry->wave)->driveMask() & forbidden) ||
+      (entry->rightWave && (sourceOf(*entry->rightWave)->driveMask() & forbidden)))
+    error = HXMixError_DriveNotAllowed;
+  if (!error)
+    error = sourceOf(*entry->wave)->createReader(voiceEngine, scratchA, scratchB, entry->readerLeft);
+  if (!error && entry->rightWave)
+    error = sourceOf(*entry->rightWave)->createReader(voiceEngine, scratchB, scratchA, entry->readerRight);
+  if (error) {
+    destroyEntry(entry, changes);
+    return error;
+  }
+  int channels = entry->readerLeft->format().channels;
+  entry->kind = channels == 1 ? (entry->readerRight ? DualMonoEntry : MonoEntry)
+                              : channels == 2 ? StereoEntry : UnplayableEntry;
+  int frames = int(sourceOf(*entry->wave)->frameCount());
+  if (entry->end == 0)
+    entry->end = frames;
+  if (entry->loopEnd == 0)
+    entry->loopEnd = frames;
+  return 0;
+}
+
+uint32_t MixSession::submit(PlayEntry *entry, int *picked) {
+  if (entry->flags & HXMixPlay_Wait) {
+    waitingEntries.append(entry);
+    return HXMixResult_NoError;
+  }
+  int heldFailure = 0;
+  while (PlayEntry *held = waitingEntries.popFront())
+    if (int error = dispatch(held))
+      heldFailure = error;
+  int failure = dispatch(entry);
+  if (!failure)
+    *picked = entry->channel;
+  pumpDevice();
+  if (!failure)
+    failure = heldFailure;
+  if (!failure)
+    return HXMixResult_NoError;
+  setLastError(failure);
+  return HXMixResult_InvalidParam;
+}
+
+int MixSession::dispatch(PlayEntry *entry) {
+  MixChannel *channel;
+  if (entry->flags & HXMixPlay_PickChannel) {
+    channel = pickChannel(entry->flags & HXMixPlay_ClearQueue);
+    if (!channel) {
+      destroyEntry(entry, changes);
+      return HXMixError_NoChannel;
+    }
+    entry->channel = channel->index;
+  } else if (!(channel = channelAt(entry->channel))) {
+    destroyEntry(entry, changes);
+    return HXMixError_BadChannel;
+  }
+  if (entry->flags & HXMixPlay_ClearQueue)
+    channel->flush();
+  if ((entry->flags & HXMixPlay_PickChannel) && entry->notifyWindow)
+    postWindowMessage(entry->notifyWindow, openMessage, uintptr_t(channel->index), entry->wave);
+  channel->queueEntry(entry);
+  return 0;
+}
+
+MixChannel *MixSession::pickChannel(bool leastRecentlyStarted) const {
+  MixChannel *best = nullptr;
+  int64_t bestEnd = 0;
+  for (MixChannel *channel = openChannels.head(); channel; channel = channel->link) {
+    if (channel->reserved)
+      continue;
+    if (channel->queue.empty())
+      return channel;
+    if (leastRecentlyStarted) {
+      if (channel->lastStart == 0xFFFFFFFFu)
+        continue;
+      if (!best || int32_t(channel->lastStart - best->lastStart) < 0)
+        best = channel;
+    } else {
+      int64_t end = channel->expectedEndMs();
+      if (end < 0)
+        continue;
+      if (!best || end < bestEnd) {
+        best = channel;
+        bestEnd = end;
+      }
+    }
+  }
+  return best;
+}
+
+// Entries held by Wait must not outlive the wave either, so they go too.
+void MixSession::freeWave(WaveData *wave) {
+  for (MixChannel *channel = openChannels.head(); channel; channel = channel->link)
+    channel->removeEntriesUsing(wave);
+  waitingEntries.removeIf([wave](PlayEntry *entry) { return entry->uses(wave); },
+                          [this](PlayEntry *entry) { destroyEntry(entry, changes); });
+}
+
+void MixSession::deliverNotifications() {
+  while (PlayEntry *entry = finishedEntries.popFront()) {
+    if (entry->callback && (entry->flags & (HXMixPlay_SignalEvent | HXMixPlay_PulseEventFlag)))
+      signalEventHandle(reinterpret_cast<void *>(entry->callback), !(entry->flags & HXMixPlay_SignalEvent));
+    else if (entry->callback)
+      entry->callback(entry->channel, entry->wave, entry->user);
+    if (entry->notifyWindow)
+      postWindowMessage(entry->notifyWindow, doneMessage, uintptr_t(entry->channel), entry->wave);
+    destroyEntry(entry, changes);
+  }
+}
+
+} // namespace hx
