@@ -2,11 +2,20 @@
 
 #include <cmath>
 
+#include "mixer/dsp/voice_engine.h"
+
 namespace hx {
 
 namespace {
+
 constexpr double kPi = 3.14159265358979323846;
+
+FilterNode *createChain(const VoiceEngine *engine, const BiquadDesign &design) {
+  BiquadSpec spec{design.gain, design.sectionCount, design.coefficients.data()};
+  return engine->createBiquadChain(&spec);
 }
+
+} // namespace
 
 std::array<float, 2> conjugatePair(float frequency, float radius, int designRate) {
   if (radius == 0.0f)
@@ -56,6 +65,23 @@ const PoleZeroSpec *findRowForRate(const PoleZeroSpec *rows, int rowCount, int s
     if (rows[i].designRate == sampleRate)
       return &rows[i];
   return nullptr;
+}
+
+FilterNode *designBiquadChain(const VoiceEngine *engine, const PoleZeroSpec *spec) {
+  BiquadDesign design;
+  if (!spec || !designPoleZero(*spec, &design))
+    return nullptr;
+  return createChain(engine, design);
+}
+
+FilterNode *designBiquadChainForRate(const VoiceEngine *engine, const PoleZeroSpec *rows, int rowCount,
+                                     int sampleRate) {
+  const PoleZeroSpec *row = findRowForRate(rows, rowCount, sampleRate);
+  return row ? designBiquadChain(engine, row) : nullptr;
+}
+
+FilterNode *designCrossover(const VoiceEngine *engine, int sampleRate, float cutoff) {
+  return createChain(engine, designHighPassSection(sampleRate, cutoff));
 }
 
 } // namespace hx

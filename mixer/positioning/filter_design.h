@@ -7,6 +7,9 @@
 // (a1, a2, b1, b2 each, with y = (1 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2)).
 namespace hx {
 
+class FilterNode;
+class VoiceEngine;
+
 constexpr int kMaxPoleZeroSections = 20;
 
 struct BiquadDesign {
@@ -29,5 +32,12 @@ BiquadDesign designHighPassSection(int sampleRate, float cutoff);
 
 // The first of rowCount rows whose design rate equals sampleRate, or null.
 const PoleZeroSpec *findRowForRate(const PoleZeroSpec *rows, int rowCount, int sampleRate);
+
+// Biquad-chain nodes of the engine from the designs above; null when the
+// spec cannot be designed, no row has the rate, or the node cannot be made.
+FilterNode *designBiquadChain(const VoiceEngine *engine, const PoleZeroSpec *spec);
+FilterNode *designBiquadChainForRate(const VoiceEngine *engine, const PoleZeroSpec *rows, int rowCount,
+                                     int sampleRate);
+FilterNode *designCrossover(const VoiceEngine *engine, int sampleRate, float cutoff);
 
 } // namespace hx

@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mixer/positioning/position_indices.h"
+
 namespace hx {
 
 namespace {
 
 constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
-
-// Folds an azimuth in degrees (-90..359) into the lateral angle -90..90,
-// positive to the right: a source behind sounds from the same side as its
-// mirror image in front.
-int lateralAngle(int degrees) {
-  if (degrees > 90 && degrees < 270)
-    return 180 - degrees;
-  if (degrees >= 270)
-    return degrees - 360;
-  return degrees;
-}
 
 // Measured rows 0..30 (90 degrees left to 90 degrees right); the rear half
 // mirrors them.

@@ -1,4 +1,5 @@
 #pragma once
+#include "mixer/dsp/filter_specs.h"
 #include "mixer/positioning/pole_zero_spec.h"
 
 // Measured filters of the headphone stage. Every table has six rows: 11025
@@ -11,5 +12,11 @@ constexpr int kHeadphoneRates[3] = {11025, 22050, 44100};
 extern const PoleZeroSpec kHeadphoneRearFilter[6];
 extern const PoleZeroSpec kHeadphoneUpperFilter[6];
 extern const PoleZeroSpec kHeadphoneLowerFilter[6];
+
+// The room: early reflections for sources in front and behind, and the
+// diffuse tail.
+extern const DelayTapSet kHeadphoneFrontReflections[6];
+extern const DelayTapSet kHeadphoneRearReflections[6];
+extern const DelayTapSet kHeadphoneDiffuseTail[6];
 
 } // namespace hx
