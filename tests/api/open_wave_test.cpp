@@ -111,16 +111,18 @@ TEST_F(OpenWave, MemoryBorrowsTheCallersBytesAndCopiesOnlyTheFormat) {
   EXPECT_EQ(HXWaveMixFreeWave(nullptr, wave), 0u);
 }
 
+int fillCalls = 0;
+void HXCALLBACK countFill(void *, uint32_t, uint32_t) { ++fillCalls; }
+
 TEST_F(OpenWave, StreamMakesItsOwnBufferAndCallsNothingYet) {
-  static int calls = 0;
-  WaveStreamDesc desc{stereo16.data(), 4096, [](void *, uint32_t, uint32_t) { ++calls; }, 42, 2};
+  WaveStreamDesc desc{stereo16.data(), 4096, countFill, 42, 2};
   WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Stream);
   ASSERT_NE(wave, nullptr);
   EXPECT_STREQ(wave->name, "istr#2");
   WaveBlockHeader header = wave->header;
   EXPECT_NE(header.data, nullptr);
   EXPECT_EQ(header.bufferLength, 4096u);
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(fillCalls, 0);
   EXPECT_EQ(HXWaveMixFreeWave(nullptr, wave), 0u);
 }
 

@@ -19,7 +19,10 @@ inline void put32(Bytes &out, uint32_t value) {
   put16(out, value >> 16);
 }
 
-inline void putId(Bytes &out, const char *id) { out.insert(out.end(), id, id + 4); }
+inline void putId(Bytes &out, const char *id) {
+  for (int i = 0; i < 4; ++i)
+    out.push_back(uint8_t(id[i]));
+}
 
 // A chunk with its header and, for an odd size, the pad byte.
 inline Bytes chunk(const char *id, const Bytes &body) {
