@@ -18,6 +18,14 @@ public:
                    std::unique_ptr<uint8_t[]> &&owned)
       : WaveSource(data, byteLength, originCount, std::move(format)), owned_(std::move(owned)) {}
 
+  // PCM and float are read in place; compressed formats wait for the
+  // conversion reader and are refused until then (18).
+  int createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
+                   std::unique_ptr<WaveReader> &reader) const override;
+
+protected:
+  uint8_t *ownedBlock() const { return owned_.get(); }
+
 private:
   std::unique_ptr<uint8_t[]> owned_;
 };

@@ -16,8 +16,9 @@ public:
       : BufferWaveSource(buffer.get(), bufferSize, 0, std::move(format), std::move(buffer)), fill_(fill),
         user_(user) {}
 
-  WaveFillCallback fill() const { return fill_; }
-  uint32_t user() const { return user_; }
+  // A stream reader whatever the format tag.
+  int createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
+                   std::unique_ptr<WaveReader> &reader) const override;
 
 private:
   WaveFillCallback fill_;

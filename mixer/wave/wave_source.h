@@ -1,7 +1,10 @@
 #pragma once
+#include "mixer/dsp/voice_engine.h"
 #include "mixer/wave/wave_format.h"
+#include "mixer/wave/wave_reader.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace hx {
 
@@ -15,6 +18,11 @@ public:
   virtual ~WaveSource() = default;
   WaveSource(const WaveSource &) = delete;
   WaveSource &operator=(const WaveSource &) = delete;
+
+  // A reader for one play entry: 0, 4 (no memory) or 18 (a format that
+  // cannot be delivered). The base reads PCM in place.
+  virtual int createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
+                           std::unique_ptr<WaveReader> &reader) const;
 
   // True for the same source, or when the other source's samples start
   // within this one's bytes (both ends included).
