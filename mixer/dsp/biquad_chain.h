@@ -1,0 +1,29 @@
+#pragma once
+#include "mixer/dsp/filter_node.h"
+#include "mixer/dsp/idle_counter.h"
+
+#include "mixer/dsp/owned_array.h"
+
+namespace hx {
+
+// A gain and a chain of direct-form II biquad sections, in place.
+class BiquadChain : public FilterNode {
+public:
+  int isIdle() override;
+  void reset() override;
+  using FilterNode::process;
+  void process(SampleBuffer *in, SampleBuffer *out, int count) override;
+  void absorbGain(SampleBuffer *buf) override;
+  void releaseGain(SampleBuffer *buf) override;
+  using FilterNode::configure;
+  int configure(const BiquadSpec *spec) override;
+
+private:
+  IdleCounter idle_;
+  float gain_ = 1.0f;
+  bool applyGain_ = false;
+  int sectionCount_ = 0;
+  OwnedArray<float> sections_; // a1, a2, b1, b2, s0, s1 per section
+};
+
+} // namespace hx

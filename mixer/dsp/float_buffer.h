@@ -1,0 +1,38 @@
+#pragma once
+#include "mixer/dsp/sample_buffer.h"
+
+namespace hx {
+
+// The floating-point engine's buffer: floats on the 16-bit scale.
+class FloatBuffer : public SampleBuffer {
+public:
+  explicit FloatBuffer(int capacity);
+
+  int isBad() const override;
+  void mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) override;
+  void addFrom(SampleBuffer *other, int count) override;
+  void scale(float gain, int count) override;
+  void addScaledFrom(SampleBuffer *other, float gain, int count) override;
+  void toStereoFloat(SampleBuffer *right, float *frames, int frameCount) override;
+  void toStereo16(SampleBuffer *right, int16_t *frames, int frameCount) override;
+  void toStereo8(SampleBuffer *right, uint8_t *frames, int frameCount) override;
+  void toFloat(float *dst, int count) override;
+  void toMono16(int16_t *dst, int count) override;
+  void toMono8(uint8_t *dst, int count) override;
+  int takeClipCount() override;
+  float sum(int count) override;
+  float sumSquares(int count) override;
+  void advance(int consumed) override;
+  void extendTo(int count) override;
+  int isSilent() override;
+  void clearTail() override;
+
+  float *samples() const { return static_cast<float *>(data); }
+
+  // A factor mixFrom applies on top of its gain (a filter node's gain handed
+  // to whoever feeds the buffer).
+  float pendingGain = 1.0f;
+  int clipCount = 0;
+};
+
+} // namespace hx

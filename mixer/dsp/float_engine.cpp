@@ -1,0 +1,120 @@
+#include "mixer/dsp/float_engine.h"
+
+#include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/fir_filter.h"
+#include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/frame_kernels.h"
+#include "mixer/dsp/high_pass.h"
+#include "mixer/dsp/pitch_kernels.h"
+#include "mixer/dsp/resonator_chain.h"
+#include "mixer/dsp/tap_delay.h"
+
+#include <new>
+
+namespace hx {
+
+namespace {
+
+// Constant-initialised: usable from any other static initialiser.
+constinit const FloatEngine theFloatEngine;
+
+template <typename Node, typename Spec> FilterNode *configured(Node *node, const Spec *spec) {
+  if (!node)
+    return nullptr;
+  if (!spec || node->configure(spec) != kConfigured) {
+    delete node;
+    return nullptr;
+  }
+  node->reset();
+  return node;
+}
+
+} // namespace
+
+const VoiceEngine *floatEngine() { return &theFloatEngine; }
+
+SampleBuffer *FloatEngine::createBuffer(int capacity) const {
+  auto *buffer = new (std::nothrow) FloatBuffer(capacity);
+  if (buffer && buffer->isBad()) {
+    delete buffer;
+    return nullptr;
+  }
+  return buffer;
+}
+
+FilterNode *FloatEngine::createTapDelay(const DelayTapSet *taps) const { return TapDelay::create(taps); }
+
+FilterNode *FloatEngine::createFir(const FirSpec *spec) const { return FirFilter::create(spec); }
+
+FilterNode *FloatEngine::createBiquadChain(const BiquadSpec *spec) const {
+  return configured(new (std::nothrow) BiquadChain, spec);
+}
+
+FilterNode *FloatEngine::createResonatorChain(const ResonatorSpec *spec) const {
+  return configured(new (std::nothrow) ResonatorChain, spec);
+}
+
+FilterNode *FloatEngine::createHighPass(int sampleRate) const {
+  if (sampleRate <= 0)
+    return nullptr;
+  FilterNode *node = new (std::nothrow) HighPass(sampleRate);
+  if (node)
+    node->reset();
+  return node;
+}
+
+void FloatEngine::splitStereoFloat(const float *frames, float *left, float *right, int frameCount) const {
+  splitFrames(frames, left, right, frameCount);
+}
+
+void FloatEngine::splitStereo16(const int16_t *frames, int16_t *left, int16_t *right, int frameCount) const {
+  splitFrames(frames, left, right, frameCount);
+}
+
+void FloatEngine::splitStereo8(const uint8_t *frames, uint8_t *left, uint8_t *right, int frameCount) const {
+  splitFrames(frames, left, right, frameCount);
+}
+
+void FloatEngine::resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames,
+                                      uint32_t step, int32_t stepDelta, uint32_t *position) const {
+  stepStereoFloat(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
+}
+
+void FloatEngine::resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right,
+                                   int *dstFrames, uint32_t step, int32_t stepDelta, uint32_t *position) const {
+  stepStereo16(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
+}
+
+void FloatEngine::resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right,
+                                  int *dstFrames, uint32_t step, int32_t stepDelta, uint32_t *position) const {
+  stepStereo8(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
+}
+
+void FloatEngine::resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, uint32_t step,
+                                    int32_t stepDelta, uint32_t *position) const {
+  stepMonoFloat(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+}
+
+void FloatEngine::resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, uint32_t step,
+                                 int32_t stepDelta, uint32_t *position) const {
+  stepMono16(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+}
+
+void FloatEngine::resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, uint32_t step,
+                                int32_t stepDelta, uint32_t *position) const {
+  stepMono8(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+}
+
+void FloatEngine::interleaveFloat(const float *left, const float *right, float *frames, int frameCount) const {
+  interleaveFrames(left, right, frames, frameCount);
+}
+
+void FloatEngine::interleave16(const int16_t *left, const int16_t *right, int16_t *frames, int frameCount) const {
+  interleaveFrames(left, right, frames, frameCount);
+}
+
+void FloatEngine::interleave8(const uint8_t *left, const uint8_t *right, uint8_t *frames, int frameCount) const {
+  interleaveFrames(left, right, frames, frameCount);
+}
+
+} // namespace hx

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+// The mixing kernels of the floating-point buffer. Ramps walk the samples in
+// groups of four that share one gain, the gain growing by 4 * step after each
+// group; the count mod 4 samples at the end use one gain each, growing by step.
+// Add forms add to the destination, store forms overwrite it.
+namespace hx {
+
+// Entry i is (i - 128) * 256: 8-bit source samples on the internal scale.
+const float *byteSampleTable();
+
+void mixAdd8(float *dst, const uint8_t *src, float gain, float step, int count);
+void mixStore8(float *dst, const uint8_t *src, float gain, float step, int count);
+void mixAdd16(float *dst, const int16_t *src, float gain, float step, int count);
+void mixStore16(float *dst, const int16_t *src, float gain, float step, int count);
+// Float sources are full scale +-1.0: gain and step are scaled by 32768.
+void mixAddFloat(float *dst, const float *src, float gain, float step, int count);
+void mixStoreFloat(float *dst, const float *src, float gain, float step, int count);
+
+// Buffer-to-buffer forms with a constant gain.
+void addScaledSamples(float *dst, const float *src, float gain, int count);
+void storeScaledSamples(float *dst, const float *src, float gain, int count);
+void scaleSamples(float *dst, float gain, int count);
+
+} // namespace hx

@@ -1,0 +1,132 @@
+#include "mixer/dsp/pitch_kernels.h"
+
+#include "mixer/dsp/numeric.h"
+
+namespace hx {
+
+namespace {
+
+// The position handed back: past the end, the overshoot rides in the integer
+// part and is taken by the first step of the next call.
+inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
+  return p > available ? fraction + (uint32_t(p - available) << 16) : fraction;
+}
+
+// The integer forms: frame p below one half, the floored half-sum of frames
+// p and p + 1 from one half on. The index walk is a serial recurrence, so
+// these stay scalar.
+template <int kChannels, typename T>
+void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position) {
+  const int available = *srcFrames;
+  const int room = *dstFrames;
+  uint32_t f = *position;
+  uint32_t step = ps.step;
+  int p = 0;
+  int n = 0;
+  auto advance = [&] {
+    f += step;
+    step += uint32_t(ps.stepDelta);
+    p += int(f >> 16);
+    f &= 0xFFFF;
+  };
+  for (; p + 1 < available && n < room; ++n) {
+    const T *frame = src + p * kChannels;
+    for (int c = 0; c < kChannels; ++c)
+      dst[c][n] = (f & 0x8000) ? T((int(frame[c]) + int(frame[c + kChannels])) >> 1) : frame[c];
+    advance();
+  }
+  for (; p < available && n < room; ++n) {
+    for (int c = 0; c < kChannels; ++c)
+      dst[c][n] = src[p * kChannels + c];
+    advance();
+  }
+  *dstFrames = n;
+  if (p <= available)
+    *srcFrames = p;
+  *position = carriedPosition(f, p, available);
+}
+
+// The float forms hold fraction, step and glide as floats (value / 65536).
+// The mono form interpolates linearly; the stereo form takes frame p.
+template <int kChannels, bool kInterpolate>
+void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFrames, PitchStep ps,
+               uint32_t *position) {
+  constexpr float kUnit = 1.0f / 65536.0f;
+  const int available = *srcFrames;
+  const int room = *dstFrames;
+  float f = float(*position) * kUnit;
+  float step = float(ps.step) * kUnit;
+  const float delta = float(ps.stepDelta) * kUnit;
+  // A carried overshoot is a step still to take, not an interpolation weight.
+  float carry = float(truncToInt(f));
+  int p = 0;
+  int n = 0;
+  auto advance = [&] {
+    f += step;
+    step = step + delta > 0.0f ? step + delta : 0.0f; // a glide never runs backwards
+    int whole = truncToInt(f);
+    p += whole;
+    f -= float(whole);
+    carry = 0.0f;
+  };
+  for (; p + 1 < available && n < room; ++n) {
+    const float *frame = src + p * kChannels;
+    if constexpr (kInterpolate) {
+      float w = f - carry;
+      dst[0][n] = w * frame[1] + (1.0f - w) * frame[0];
+    } else {
+      for (int c = 0; c < kChannels; ++c)
+        dst[c][n] = frame[c];
+    }
+    advance();
+  }
+  for (; p < available && n < room; ++n) {
+    for (int c = 0; c < kChannels; ++c)
+      dst[c][n] = src[p * kChannels + c];
+    advance();
+  }
+  *dstFrames = n;
+  if (p <= available)
+    *srcFrames = p;
+  *position = carriedPosition(uint32_t(truncToInt(f * 65536.0f)), p, available);
+}
+
+} // namespace
+
+void stepStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
+                     uint32_t *position) {
+  float *const dst[] = {left, right};
+  stepFloat<2, false>(src, srcFrames, dst, dstFrames, step, position);
+}
+
+void stepStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames, PitchStep step,
+                  uint32_t *position) {
+  int16_t *const dst[] = {left, right};
+  stepInteger<2>(src, srcFrames, dst, dstFrames, step, position);
+}
+
+void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
+                 uint32_t *position) {
+  uint8_t *const dst[] = {left, right};
+  stepInteger<2>(src, srcFrames, dst, dstFrames, step, position);
+}
+
+void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step,
+                   uint32_t *position) {
+  float *const out[] = {dst};
+  stepFloat<1, true>(src, srcFrames, out, dstFrames, step, position);
+}
+
+void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
+                uint32_t *position) {
+  int16_t *const out[] = {dst};
+  stepInteger<1>(src, srcFrames, out, dstFrames, step, position);
+}
+
+void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,
+               uint32_t *position) {
+  uint8_t *const out[] = {dst};
+  stepInteger<1>(src, srcFrames, out, dstFrames, step, position);
+}
+
+} // namespace hx

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+// Pitch stepping of source samples (the arguments are those of the
+// VoiceEngine operations). The integer forms take frame p while the 16.16
+// fraction is below one half and the floor of the half-sum of frames p and
+// p + 1 from one half on; the mono float form interpolates linearly, the
+// stereo float form takes frame p. Stepping past the end carries the
+// overshoot in the integer part of the position.
+namespace hx {
+
+struct PitchStep {
+  uint32_t step;
+  int32_t stepDelta;
+};
+
+void stepStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
+                     uint32_t *position);
+void stepStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames, PitchStep step,
+                  uint32_t *position);
+void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
+                 uint32_t *position);
+void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step,
+                   uint32_t *position);
+void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
+                uint32_t *position);
+void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,
+               uint32_t *position);
+
+} // namespace hx

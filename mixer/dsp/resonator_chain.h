@@ -1,0 +1,29 @@
+#pragma once
+#include "mixer/dsp/filter_node.h"
+#include "mixer/dsp/idle_counter.h"
+
+#include "mixer/dsp/owned_array.h"
+
+namespace hx {
+
+// A gain and a chain of two-pole resonators, in place.
+class ResonatorChain : public FilterNode {
+public:
+  int isIdle() override;
+  void reset() override;
+  using FilterNode::process;
+  void process(SampleBuffer *in, SampleBuffer *out, int count) override;
+  void absorbGain(SampleBuffer *buf) override;
+  void releaseGain(SampleBuffer *buf) override;
+  using FilterNode::configure;
+  int configure(const ResonatorSpec *spec) override;
+
+private:
+  IdleCounter idle_;
+  float gain_ = 1.0f;
+  bool applyGain_ = false;
+  int sectionCount_ = 0;
+  OwnedArray<float> sections_; // a1, a2, y1, y2 per section
+};
+
+} // namespace hx

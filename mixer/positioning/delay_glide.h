@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "mixer/positioning/gain_ramp.h"
+
+// A short delay line that reads the source a whole number of samples late,
+// reaching back into the shared history of earlier calls, and that moves its
+// delay one sample at a time so that interaural delay changes never jump.
+namespace hx {
+
+class DelayGlide {
+public:
+  // The history the negative read positions take from: its last sample is
+  // the source sample just before the current call. Delays never exceed its
+  // length; without a history the delay stays 0.
+  void setHistory(const int16_t *history, int length);
+  // Moves to target one sample per steps / |target - current| samples; 0
+  // steps jumps.
+  void setTarget(int target, int steps);
+  // Mixes count source samples, delayed, into dst at block position start
+  // through ramp.
+  void render(GainRamp *ramp, const SampleSpan *src, SampleBuffer *dst, int count, int start);
+
+  int current() const { return current_; }
+  int target() const { return target_; }
+
+private:
+  int current_ = 0;
+  int target_ = 0;
+  int samplesPerStep_ = 1;
+  int countdown_ = 1;
+  const int16_t *history_ = nullptr;
+  int historyLength_ = 0;
+};
+
+} // namespace hx

@@ -1,0 +1,139 @@
+#include "mixer/positioning/headphone_stage.h"
+
+#include <algorithm>
+#include <new>
+
+#include "mixer/dsp/voice_engine.h"
+#include "mixer/positioning/filter_design.h"
+#include "mixer/positioning/headphone_filter_tables.h"
+
+namespace hx {
+
+HeadphoneStage::HeadphoneStage(const VoiceEngine *engine, int sampleRate, int blockFrames)
+    : engine_(engine), sampleRate_(sampleRate), blockFrames_(blockFrames) {}
+
+int HeadphoneStage::init() {
+  const int *rate = std::find(std::begin(kHeadphoneRates), std::end(kHeadphoneRates), sampleRate_);
+  if (rate == std::end(kHeadphoneRates))
+    return kStageNotSupported;
+  rateIndex_ = int(rate - std::begin(kHeadphoneRates));
+
+  for (int c = 0; c < 2; ++c) {
+    int row = 2 * rateIndex_ + c;
+    Side &side = sides_[c];
+    side.frontTaps.reset(engine_->createTapDelay(&kHeadphoneFrontReflections[row]));
+    side.rearTaps.reset(engine_->createTapDelay(&kHeadphoneRearReflections[row]));
+    side.diffuseTaps.reset(engine_->createTapDelay(&kHeadphoneDiffuseTail[row]));
+    side.upper.reset(designBiquadChain(engine_, &kHeadphoneUpperFilter[row]));
+    side.lower.reset(designBiquadChain(engine_, &kHeadphoneLowerFilter[row]));
+    side.rear.reset(designBiquadChain(engine_, &kHeadphoneRearFilter[row]));
+    const BiquadSpec passThrough{1.0f, 0, nullptr};
+    side.passThrough.reset(engine_->createBiquadChain(&passThrough));
+    for (FilterNode *node : {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(),
+                             side.lower.get(), side.rear.get(), side.passThrough.get()})
+      if (!node)
+        return kStageNoMemory;
+  }
+  for (auto &bus : buses_) {
+    bus.reset(engine_->createBuffer(blockFrames_));
+    if (!bus)
+      return kStageNoMemory;
+  }
+  return 0;
+}
+
+void HeadphoneStage::setOptions(int) {}
+
+void HeadphoneStage::setRoomSize(float metres) {
+  roomSize_ = metres;
+  forEachSpatializer<HeadphoneSpatializer>([&](HeadphoneSpatializer *s) { s->setRoomSize(metres); });
+}
+
+Spatializer *HeadphoneStage::createSpatializer() {
+  SampleBuffer *buses[kHeadphoneBuses];
+  for (int b = 0; b < kHeadphoneBuses; ++b)
+    buses[b] = buses_[b].get();
+  auto *spatializer = new (std::nothrow) HeadphoneSpatializer(buses, sampleRate_);
+  if (!spatializer)
+    return nullptr;
+  if (roomSize_ != 0.0f)
+    spatializer->setRoomSize(roomSize_);
+  spatializer->setRolloff(1.0f, 1.0f);
+  attach(spatializer);
+  return spatializer;
+}
+
+void HeadphoneStage::mixDown(int n) {
+  for (int c = 0; c < 2; ++c) {
+    Side &side = sides_[c];
+    auto bus = [&](int pair) { return buses_[2 * pair + c].get(); };
+    SampleBuffer *direct = bus(kHeadphoneDirect);
+    side.frontTaps->process(bus(kHeadphoneRoomFront), direct, n);
+    side.rearTaps->process(bus(kHeadphoneRoomRear), direct, n);
+    side.passThrough->process(bus(kHeadphoneDiffuse), n);
+    side.diffuseTaps->process(bus(kHeadphoneDiffuse), direct, n);
+    side.rear->process(bus(kHeadphoneRear), n);
+    direct->addFrom(bus(kHeadphoneRear), n);
+    side.upper->process(bus(kHeadphoneUpper), n);
+    direct->addFrom(bus(kHeadphoneUpper), n);
+    side.lower->process(bus(kHeadphoneLower), n);
+    direct->addFrom(bus(kHeadphoneLower), n);
+  }
+}
+
+template <typename T, typename Convert> void HeadphoneStage::render(T *frames, int count, Convert convert) {
+  // A longer request than the buses hold plays out the tails in further
+  // pieces instead of overrunning them.
+  for (int done = 0; done < count;) {
+    int n = std::min(count - done, blockFrames_);
+    mixDown(n);
+    convert(buses_[2 * kHeadphoneDirect].get(), buses_[2 * kHeadphoneDirect + 1].get(), frames + 2 * done, n);
+    for (auto &bus : buses_)
+      bus->advance(n);
+    done += n;
+  }
+  forEachSpatializer<HeadphoneSpatializer>([](HeadphoneSpatializer *s) { s->endBlock(); });
+}
+
+void HeadphoneStage::render8(uint8_t *frames, int count) {
+  render(frames, count,
+         [](SampleBuffer *left, SampleBuffer *right, uint8_t *out, int n) { left->toStereo8(right, out, n); });
+}
+
+void HeadphoneStage::render16(int16_t *frames, int count) {
+  render(frames, count,
+         [](SampleBuffer *left, SampleBuffer *right, int16_t *out, int n) { left->toStereo16(right, out, n); });
+}
+
+int HeadphoneStage::isIdle() {
+  for (Side &side : sides_)
+    for (FilterNode *node :
+         {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(), side.lower.get(),
+          side.rear.get()})
+      if (!node->isIdle())
+        return 0;
+  return 1;
+}
+
+void HeadphoneStage::reset() {
+  for (Side &side : sides_)
+    for (FilterNode *node :
+         {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(), side.lower.get(),
+          side.rear.get()})
+      node->reset();
+  forEachSpatializer<HeadphoneSpatializer>([](HeadphoneSpatializer *s) { s->endBlock(); });
+}
+
+int createHeadphoneStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames) {
+  if (!out || !engine || blockFrames <= 0)
+    return kStageNotSupported;
+  std::unique_ptr<HeadphoneStage> stage(new (std::nothrow) HeadphoneStage(engine, sampleRate, blockFrames));
+  if (!stage)
+    return kStageNoMemory;
+  if (int result = stage->init())
+    return result;
+  *out = stage.release();
+  return 0;
+}
+
+} // namespace hx

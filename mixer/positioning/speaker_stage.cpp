@@ -1,0 +1,169 @@
+#include "mixer/positioning/speaker_stage.h"
+
+#include <algorithm>
+#include <new>
+
+#include "mixer/dsp/voice_engine.h"
+#include "mixer/positioning/filter_design.h"
+#include "mixer/positioning/speaker_filter_tables.h"
+
+namespace hx {
+
+namespace {
+constexpr float kCrossoverHz = 75.0f;
+constexpr int kInitialOptions = kStageEnhancedRear | kStageCrossover;
+} // namespace
+
+SpeakerStage::SpeakerStage(const VoiceEngine *engine, int sampleRate, int blockFrames)
+    : engine_(engine), sampleRate_(sampleRate), blockFrames_(blockFrames) {}
+
+int SpeakerStage::init() {
+  const VirtualizerRow *row = findVirtualizerRow(sampleRate_);
+  if (!row)
+    return kStageNotSupported;
+  for (int c = 0; c < 2; ++c)
+    if (int result = initSide(c, row->side[c], row->delay[c]))
+      return result;
+  setOptions(kInitialOptions);
+  return 0;
+}
+
+int SpeakerStage::initSide(int c, const ResonatorSpec &resonators, int delay) {
+  // The side's signed delay holds back whichever bus it points at, so the
+  // direct and the filtered virtual signal arrive in step.
+  int directLead = std::max(delay, 0), virtualLead = std::max(-delay, 0);
+  auto &direct = buses_[2 * kSpeakerDirect + c];
+  auto &virtualBus = buses_[2 * kSpeakerVirtual + c];
+  direct.reset(engine_->createBuffer(blockFrames_ + directLead));
+  virtualBus.reset(engine_->createBuffer(blockFrames_ + virtualLead));
+  buses_[2 * kSpeakerUpper + c].reset(engine_->createBuffer(blockFrames_));
+  buses_[2 * kSpeakerLower + c].reset(engine_->createBuffer(blockFrames_));
+  for (int k = 0; k < kSpeakerBusPairs; ++k)
+    if (!buses_[2 * k + c])
+      return kStageNoMemory;
+  direct->setLead(directLead);
+  virtualBus->setLead(virtualLead);
+
+  Side &side = sides_[c];
+  side.virtualizer.reset(engine_->createResonatorChain(&resonators));
+  if (!side.virtualizer)
+    return kStageNoMemory;
+  // The spatializers apply the (negative) resonator gain while they mix, so
+  // the node only filters.
+  side.virtualizer->absorbGain(virtualBus.get());
+  side.crossover.reset(designCrossover(engine_, sampleRate_, kCrossoverHz));
+  side.upper.reset(designBiquadChainForRate(engine_, kSpeakerUpperFilter, 3, sampleRate_));
+  side.lower.reset(designBiquadChainForRate(engine_, kSpeakerLowerFilter, 3, sampleRate_));
+  if (!side.crossover || !side.upper || !side.lower)
+    return kStageNoMemory;
+  return 0;
+}
+
+void SpeakerStage::setOptions(int flags) {
+  if (flags & kStageEnhancedRear)
+    flags |= kStageCrossover; // the rear table needs the crossover
+  if ((flags ^ options_) & kStageCrossover) {
+    for (int c = 0; c < 2; ++c) {
+      SampleBuffer *virtualBus = buses_[2 * kSpeakerVirtual + c].get();
+      if (flags & kStageCrossover)
+        sides_[c].crossover->absorbGain(virtualBus);
+      else
+        sides_[c].crossover->releaseGain(virtualBus);
+    }
+  }
+  options_ = flags;
+  forEachSpatializer<SpeakerSpatializer>([&](SpeakerSpatializer *s) { s->setStageOptions(options_); });
+}
+
+void SpeakerStage::setRoomSize(float) {}
+
+Spatializer *SpeakerStage::createSpatializer() {
+  SampleBuffer *buses[kSpeakerBuses];
+  for (int b = 0; b < kSpeakerBuses; ++b)
+    buses[b] = buses_[b].get();
+  auto *spatializer = new (std::nothrow) SpeakerSpatializer(buses);
+  if (!spatializer)
+    return nullptr;
+  spatializer->setStageOptions(options_);
+  spatializer->setRolloff(1.0f, 1.0f);
+  attach(spatializer);
+  return spatializer;
+}
+
+void SpeakerStage::mixDown(int n) {
+  for (int c = 0; c < 2; ++c) {
+    Side &side = sides_[c];
+    SampleBuffer *direct = buses_[2 * kSpeakerDirect + c].get();
+    SampleBuffer *virtualBus = buses_[2 * kSpeakerVirtual + c].get();
+    SampleBuffer *upper = buses_[2 * kSpeakerUpper + c].get();
+    SampleBuffer *lower = buses_[2 * kSpeakerLower + c].get();
+    side.virtualizer->process(virtualBus, n);
+    if (options_ & (kStageEnhancedRear | kStageCrossover))
+      side.crossover->process(virtualBus, n);
+    direct->addFrom(virtualBus, n);
+    side.upper->process(upper, n);
+    direct->addFrom(upper, n);
+    side.lower->process(lower, n);
+    direct->addFrom(lower, n);
+  }
+}
+
+template <typename T, typename Convert> void SpeakerStage::render(T *frames, int count, Convert convert) {
+  // A longer request than the buses hold plays out the tails in further
+  // pieces instead of overrunning them.
+  for (int done = 0; done < count;) {
+    int n = std::min(count - done, blockFrames_);
+    mixDown(n);
+    SampleBuffer *left = buses_[2 * kSpeakerDirect].get();
+    SampleBuffer *right = buses_[2 * kSpeakerDirect + 1].get();
+    if (options_ & kStageSwapOutputs)
+      std::swap(left, right);
+    convert(left, right, frames + 2 * done, n);
+    for (auto &bus : buses_)
+      bus->advance(n);
+    done += n;
+  }
+  forEachSpatializer<SpeakerSpatializer>([](SpeakerSpatializer *s) { s->endBlock(); });
+}
+
+void SpeakerStage::render8(uint8_t *frames, int count) {
+  render(frames, count,
+         [](SampleBuffer *left, SampleBuffer *right, uint8_t *out, int n) { left->toStereo8(right, out, n); });
+}
+
+void SpeakerStage::render16(int16_t *frames, int count) {
+  render(frames, count,
+         [](SampleBuffer *left, SampleBuffer *right, int16_t *out, int n) { left->toStereo16(right, out, n); });
+}
+
+int SpeakerStage::isIdle() {
+  for (auto &bus : buses_)
+    if (!bus->isSilent())
+      return 0;
+  return sides_[0].virtualizer->isIdle() && sides_[1].virtualizer->isIdle();
+}
+
+void SpeakerStage::reset() {
+  for (auto &bus : buses_)
+    bus->clearTail();
+  // Every filter forgets the old sound, not just the resonators, so nothing
+  // of it rings into the next one.
+  for (Side &side : sides_)
+    for (FilterNode *node : {side.virtualizer.get(), side.crossover.get(), side.upper.get(), side.lower.get()})
+      node->reset();
+  forEachSpatializer<SpeakerSpatializer>([](SpeakerSpatializer *s) { s->endBlock(); });
+}
+
+int createSpeakerStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames) {
+  if (!out || !engine || blockFrames <= 0)
+    return kStageNotSupported;
+  std::unique_ptr<SpeakerStage> stage(new (std::nothrow) SpeakerStage(engine, sampleRate, blockFrames));
+  if (!stage)
+    return kStageNoMemory;
+  if (int result = stage->init())
+    return result;
+  *out = stage.release();
+  return 0;
+}
+
+} // namespace hx

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace hx {
+
+enum : uint16_t { formatTagPcm = 1, formatTagFloat = 3 };
+
+#pragma pack(push, 1)
+// The fixed head of the platform's WAVEFORMATEX; extra bytes follow it in a
+// complete format block.
+struct WaveFormat {
+  uint16_t formatTag;
+  uint16_t channels;
+  uint32_t samplesPerSec;
+  uint32_t avgBytesPerSec;
+  uint16_t blockAlign;
+  uint16_t bitsPerSample;
+  uint16_t extraBytes;
+};
+#pragma pack(pop)
+static_assert(sizeof(WaveFormat) == 18);
+
+// A complete format block: at least the 18 bytes of WaveFormat, then its
+// extra bytes.
+struct FormatBlock {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t size = 0;
+
+  explicit operator bool() const { return bytes != nullptr; }
+  WaveFormat head() const;
+};
+
+// The tags the mixing kernels read without conversion.
+inline bool isPlainPcmTag(uint16_t tag) { return tag == formatTagPcm || tag == formatTagFloat; }
+
+// A copy of a caller's format block: 18 bytes with no extra bytes for PCM and
+// float (the caller's extra count is not read), else the whole block with its
+// extra bytes. Empty when out of memory.
+FormatBlock copyWaveFormat(const void *format);
+
+// A zeroed block of max(size, 18) bytes, so that the fixed head can always
+// be read; empty when out of memory.
+FormatBlock allocateFormatBlock(uint32_t size);
+
+// Lowers the extra count of a block read from a file to the extra bytes it
+// really holds, so that nobody reads past its end.
+void fitExtraCount(FormatBlock &block);
+
+} // namespace hx

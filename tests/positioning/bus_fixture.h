@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/voice_engine.h"
+
+// Float buses for the spatializer tests and a way to read what they hold.
+namespace hx::test {
+
+struct Buses {
+  Buses(int count, int capacity) {
+    for (int i = 0; i < count; ++i) {
+      owned.emplace_back(floatEngine()->createBuffer(capacity));
+      pointers.push_back(owned.back().get());
+    }
+  }
+  // The first n samples of bus i, zeros where nothing was written.
+  std::vector<float> read(int i, int n) const {
+    auto *bus = static_cast<FloatBuffer *>(owned[i].get());
+    bus->extendTo(n);
+    return std::vector<float>(bus->samples(), bus->samples() + n);
+  }
+  void advanceAll(int n) {
+    for (auto &bus : owned)
+      bus->advance(n);
+  }
+
+  std::vector<std::unique_ptr<SampleBuffer>> owned;
+  std::vector<SampleBuffer *> pointers;
+};
+
+inline SampleSpan spanOf(const std::vector<float> &samples) { return {samples.data(), SampleKind::Float32}; }
+inline SampleSpan spanOf(const std::vector<int16_t> &samples) { return {samples.data(), SampleKind::Signed16}; }
+
+} // namespace hx::test

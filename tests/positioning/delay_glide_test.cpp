@@ -1,0 +1,87 @@
+#include "mixer/positioning/delay_glide.h"
+
+#include <gtest/gtest.h>
+
+#include "bus_fixture.h"
+
+namespace hx {
+namespace {
+
+using test::Buses;
+using test::spanOf;
+
+// Sample by sample: output i reads the history followed by the source at
+// i - delay, and the delay moves one sample after every perStep outputs.
+std::vector<float> referenceGlide(const std::vector<int16_t> &history, const std::vector<int16_t> &src, int count,
+                                  int delay, int target, int perStep) {
+  std::vector<int16_t> all(history);
+  all.insert(all.end(), src.begin(), src.end());
+  std::vector<float> out;
+  int countdown = perStep;
+  for (int i = 0; i < count; ++i) {
+    out.push_back(all[history.size() + i - delay]);
+    if (delay != target && --countdown == 0) {
+      delay += target > delay ? 1 : -1;
+      countdown = perStep;
+    }
+  }
+  return out;
+}
+
+struct GlideCase {
+  const char *name;
+  int start, target, steps, perStep;
+};
+
+class DelayGlideCases : public testing::TestWithParam<GlideCase> {};
+
+TEST_P(DelayGlideCases, MatchesTheSampleBySampleReference) {
+  const GlideCase &c = GetParam();
+  std::vector<int16_t> history(14), src(64);
+  for (int i = 0; i < 14; ++i)
+    history[i] = int16_t(1 + i);
+  for (int i = 0; i < 64; ++i)
+    src[i] = int16_t(101 + i);
+  Buses buses(1, 80);
+  GainRamp unity;
+  unity.set(1.0f, 0);
+  DelayGlide glide;
+  glide.setHistory(history.data(), 14);
+  glide.setTarget(c.start, 0);
+  glide.setTarget(c.target, c.steps);
+  SampleSpan span = spanOf(src);
+  glide.render(&unity, &span, buses.pointers[0], 64, 3);
+  std::vector<float> out = buses.read(0, 67);
+  std::vector<float> expected(3, 0.0f);
+  int from = c.steps == 0 ? c.target : c.start; // no steps: the delay jumps
+  std::vector<float> glided = referenceGlide(history, src, 64, from, c.target, c.perStep);
+  expected.insert(expected.end(), glided.begin(), glided.end());
+  EXPECT_EQ(out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DelayGlide, DelayGlideCases,
+                         testing::Values(GlideCase{"Steady", 5, 5, 100, 1}, GlideCase{"Grows", 0, 6, 60, 10},
+                                         GlideCase{"Shrinks", 6, 0, 30, 5}, GlideCase{"FasterThanOnePerSample", 0, 14, 3, 1},
+                                         GlideCase{"JumpsWithoutSteps", 9, 2, 0, 1}),
+                         [](const testing::TestParamInfo<GlideCase> &info) { return info.param.name; });
+
+TEST(DelayGlide, NeverReachesBeyondItsHistory) {
+  std::vector<int16_t> history(4, 7), src(8, 1);
+  DelayGlide glide;
+  glide.setHistory(history.data(), 4);
+  glide.setTarget(10, 0);
+  EXPECT_EQ(glide.current(), 4);
+  // Without a history (it could not be allocated) there is no delay at all.
+  DelayGlide bare;
+  bare.setTarget(14, 0);
+  EXPECT_EQ(bare.current(), 0);
+  Buses buses(1, 8);
+  GainRamp unity;
+  unity.set(1.0f, 0);
+  SampleSpan span = spanOf(src);
+  bare.render(&unity, &span, buses.pointers[0], 8, 0);
+  EXPECT_EQ(buses.read(0, 8), std::vector<float>(8, 1.0f));
+}
+
+} // namespace
+} // namespace hx
