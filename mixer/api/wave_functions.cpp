@@ -19,14 +19,19 @@ WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION, const void *name, void *module, 
   return wave;
 }
 
-uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION session, WaveData *wave) {
-  if (session && !hx::api::passesHandleTest(session))
-    return HXMixResult_InvalidHandle;
+// The session's entries that play the wave go first, under its lock; the
+// record itself is destroyed after the lock is left.
+uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION handle, WaveData *wave) {
   if (!wave)
     return HXMixResult_NoError;
-  // Removing a live session's play entries of the wave comes with sessions.
-  if (session)
-    return HXMixResult_InvalidParam;
+  if (handle) {
+    uint32_t result = hx::api::withSession(handle, [&](hx::MixSession &session) {
+      session.freeWave(wave);
+      return uint32_t(HXMixResult_NoError);
+    });
+    if (result != HXMixResult_NoError)
+      return result;
+  }
   hx::destroyWaveRecord(wave);
   return HXMixResult_NoError;
 }

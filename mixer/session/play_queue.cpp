@@ -6,6 +6,7 @@
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
 
+#include <memory>
 #include <new>
 
 namespace hx {
@@ -19,10 +20,13 @@ int MixSession::prepare(PlayEntry *entry) {
   if ((sourceOf(*entry->wave)->driveMask() & forbidden) ||
       (entry->rightWave && (sourceOf(*entry->rightWave)->driveMask() & forbidden)))
     error = HXMixError_DriveNotAllowed;
+  std::unique_ptr<WaveReader> left, right;
   if (!error)
-    error = sourceOf(*entry->wave)->createReader(voiceEngine, scratchA, scratchB, entry->readerLeft);
+    error = sourceOf(*entry->wave)->createReader(voiceEngine, scratchA, scratchB, left);
   if (!error && entry->rightWave)
-    error = sourceOf(*entry->rightWave)->createReader(voiceEngine, scratchB, scratchA, entry->readerRight);
+    error = sourceOf(*entry->rightWave)->createReader(voiceEngine, scratchB, scratchA, right);
+  entry->readerLeft = left.release();
+  entry->readerRight = right.release();
   if (error) {
     destroyEntry(entry, changes);
     return error;

@@ -37,6 +37,8 @@ public:
   // 0: no limit; otherwise the wave frame at which no more frames come.
   void setStopFrame(int frame) { stopFrame_ = frame; }
   int stopFrame() const { return stopFrame_; }
+  // Frames delivered (or skipped) since the wave's first frame.
+  int position() const { return framesBefore_ + consumed_; }
 
   const WaveFormat &format() const { return format_; }
   SampleKind kind() const { return kind_; }
