@@ -1,0 +1,21 @@
+#pragma once
+#include "mixer/platform/lock.h"
+
+namespace hx {
+
+// What a device asks its session for: samples and notifications. It holds
+// the session lock. The base renders silence; each operation returns nonzero
+// when the buffer may hold something audible.
+class RenderClient {
+public:
+  virtual ~RenderClient() = default;
+  virtual int fill8Mono(void *dst, int bytes);
+  virtual int fill16Mono(void *dst, int samples);
+  virtual int mix8Stereo(void *dst, int frames);
+  virtual int mix16Stereo(void *dst, int frames);
+  virtual void deliverNotifications() {}
+
+  RecursiveLock lock;
+};
+
+} // namespace hx
