@@ -17,12 +17,12 @@ struct WaveFormat {
 #pragma pack(pop)
 static_assert(sizeof(WaveFormat) == 18);
 
-constexpr uint16_t waveFormatPcm = 1;
+enum : uint16_t { formatTagPcm = 1, formatTagFloat = 3 };
 
 // Interleaved PCM of the given layout.
 inline WaveFormat pcmFormat(uint32_t rate, uint16_t channels, uint16_t bits) {
   uint16_t align = uint16_t(channels * bits / 8);
-  return {waveFormatPcm, channels, rate, rate * align, align, bits, 0};
+  return {formatTagPcm, channels, rate, rate * align, align, bits, 0};
 }
 
 } // namespace hx

@@ -25,8 +25,8 @@ FormatBlock copyWaveFormat(const void *format) {
   std::memcpy(&head, format, 16);
   uint32_t size = sizeof(WaveFormat);
   if (!isPlainPcmTag(head.formatTag)) {
-    std::memcpy(&head.extraBytes, static_cast<const uint8_t *>(format) + 16, 2);
-    size += head.extraBytes;
+    std::memcpy(&head.extraSize, static_cast<const uint8_t *>(format) + 16, 2);
+    size += head.extraSize;
   }
   FormatBlock block = allocateFormatBlock(size);
   if (!block)
@@ -38,7 +38,7 @@ FormatBlock copyWaveFormat(const void *format) {
 
 void fitExtraCount(FormatBlock &block) {
   uint32_t held = block.size - uint32_t(sizeof(WaveFormat));
-  if (block.head().extraBytes > held) {
+  if (block.head().extraSize > held) {
     uint16_t extra = uint16_t(held);
     std::memcpy(block.bytes.get() + 16, &extra, 2);
   }

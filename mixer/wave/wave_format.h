@@ -1,25 +1,10 @@
 #pragma once
+#include "mixer/platform/wave_format.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace hx {
-
-enum : uint16_t { formatTagPcm = 1, formatTagFloat = 3 };
-
-#pragma pack(push, 1)
-// The fixed head of the platform's WAVEFORMATEX; extra bytes follow it in a
-// complete format block.
-struct WaveFormat {
-  uint16_t formatTag;
-  uint16_t channels;
-  uint32_t samplesPerSec;
-  uint32_t avgBytesPerSec;
-  uint16_t blockAlign;
-  uint16_t bitsPerSample;
-  uint16_t extraBytes;
-};
-#pragma pack(pop)
-static_assert(sizeof(WaveFormat) == 18);
 
 // A complete format block: at least the 18 bytes of WaveFormat, then its
 // extra bytes.

@@ -23,6 +23,8 @@ const NamedHandle badHandles[] = {
     {"ReadOnly", reinterpret_cast<HXSESSION>(const_cast<char *>("read-only text"))},
 };
 
+void PrintTo(const NamedHandle &handle, std::ostream *out) { *out << handle.name; }
+
 class BadHandle : public ::testing::TestWithParam<NamedHandle> {
 protected:
   void SetUp() override { HXWaveMixGetLastError(); }
@@ -129,10 +131,13 @@ TEST(LastError, IsReadOnceAndNotClearedBySuccess) {
   EXPECT_EQ(HXWaveMixGetLastError(), 0u);
 }
 
-TEST(FreeWave, NullWaveDoesNothing) {
-  EXPECT_EQ(HXWaveMixFreeWave(nullptr, nullptr), 0u);
+TEST(FreeWave, NullWaveDoesNothingAndBadHandlesAreRefused) {
   HXWaveMixGetLastError();
-  EXPECT_EQ(HXWaveMixFreeWave(reinterpret_cast<HXSESSION>(forgedSession.data()), nullptr), 5u);
+  EXPECT_EQ(HXWaveMixFreeWave(nullptr, nullptr), 0u);
+  EXPECT_EQ(HXWaveMixFreeWave(reinterpret_cast<HXSESSION>(forgedSession.data()), nullptr), 0u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 0u);
+  WaveData notAWave{};
+  EXPECT_EQ(HXWaveMixFreeWave(reinterpret_cast<HXSESSION>(forgedSession.data()), &notAWave), 5u);
   EXPECT_EQ(HXWaveMixGetLastError(), 2u);
 }
 

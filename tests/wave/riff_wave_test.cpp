@@ -134,7 +134,7 @@ TEST(RiffWave, FormatBlockIsTheWholeChunkWithANeverOverstatedExtraCount) {
     const FormatBlock &block = opened.source->format();
     EXPECT_EQ(block.size, f.size);
     EXPECT_EQ(std::memcmp(block.bytes.get(), f.body.data(), 16), 0);
-    uint16_t extraCount = block.head().extraBytes;
+    uint16_t extraCount = block.head().extraSize;
     EXPECT_EQ(extraCount, f.extraCount);
   }
 }

@@ -51,7 +51,7 @@ TEST(CopyWaveFormat, PlainFormatsGet18BytesOthersTheirExtraBytes) {
     ASSERT_TRUE(block);
     EXPECT_EQ(block.size, c.size);
     EXPECT_EQ(std::memcmp(block.bytes.get(), c.body.data(), 16), 0);
-    uint16_t extraCount = block.head().extraBytes;
+    uint16_t extraCount = block.head().extraSize;
     EXPECT_EQ(extraCount, c.size - 18);
     EXPECT_EQ(std::memcmp(block.bytes.get() + 18, c.body.data() + 18, c.size - 18), 0);
   }

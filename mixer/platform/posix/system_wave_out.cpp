@@ -46,7 +46,7 @@ public:
     snd_pcm_format_t sampleFormat = format_.bitsPerSample == 8    ? SND_PCM_FORMAT_U8
                                     : format_.bitsPerSample == 16 ? SND_PCM_FORMAT_S16_LE
                                                                   : SND_PCM_FORMAT_UNKNOWN;
-    if (format_.formatTag != waveFormatPcm || sampleFormat == SND_PCM_FORMAT_UNKNOWN || format_.channels == 0 ||
+    if (format_.formatTag != formatTagPcm || sampleFormat == SND_PCM_FORMAT_UNKNOWN || format_.channels == 0 ||
         format_.blockAlign != format_.channels * format_.bitsPerSample / 8)
       return waveOutResult::badFormat;
     if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {

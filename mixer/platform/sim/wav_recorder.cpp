@@ -37,7 +37,7 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
   format_ = format;
   dataBytes_ = 0;
   // PCM carries the 16-byte format record; other tags the full 18 bytes.
-  uint32_t formatBytes = format.formatTag == waveFormatPcm ? 16 : 18;
+  uint32_t formatBytes = format.formatTag == formatTagPcm ? 16 : 18;
   headerBytes_ = 12 + 8 + formatBytes + 8;
   complete();
   return true;
