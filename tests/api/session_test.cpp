@@ -1,0 +1,161 @@
+#include "tests/api/offline_session.h"
+
+#include "mixer/output/output_device.h"
+#include "mixer/session/library_state.h"
+
+namespace hx::test {
+namespace {
+
+using Session = OfflineSession;
+
+TEST_F(Session, DefaultsWithoutAConfigurationFile) {
+  HXSESSION s = HXWaveMixInit();
+  ASSERT_NE(s, nullptr) << HXWaveMixGetLastError();
+  sessions.push_back(s);
+  MixSession &inner = inside(s);
+  EXPECT_EQ(inner.device->format.samplesPerSec, 11025u);
+  EXPECT_EQ(inner.device->format.channels, 2);
+  EXPECT_EQ(inner.device->format.bitsPerSample, 16);
+  EXPECT_EQ(inner.channelCount, 8);
+  EXPECT_EQ(inner.blockFrames, 256);
+  int placement = -1;
+  EXPECT_EQ(HXWaveMixGetSpeakerPlacement(s, &placement), 0u);
+  EXPECT_EQ(placement, 0);
+  uint32_t options = 0;
+  EXPECT_EQ(HXWaveMixSetOptions(s, 0, 0), 0u);
+  EXPECT_EQ(HXWaveMixGetOptions(s, &options), 0u);
+  EXPECT_EQ(options, 3u);
+  float speed = 0, room = 0;
+  HXWaveMixGetSpeedOfSound(s, &speed);
+  HXWaveMixGetRoomSize(s, &room);
+  EXPECT_FLOAT_EQ(speed, 331.36f);
+  EXPECT_FLOAT_EQ(room, 100.0f);
+}
+
+TEST_F(Session, RecordValuesAreKept) {
+  struct Case {
+    uint32_t rate;
+    int math;
+    int channels;
+  };
+  const Case cases[] = {{11025, 2, 0}, {44100, 3, 3}, {22050, 0, 12}};
+  for (const Case &c : cases) {
+    MixConfig config{36, HXMix_ManualPump, c.rate, nullptr, nullptr, c.channels, 0, 40, c.math};
+    HXSESSION s = HXWaveMixInitEx(&config);
+    ASSERT_NE(s, nullptr) << c.rate;
+    EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate);
+    EXPECT_EQ(inside(s).channelCount, c.channels ? c.channels : 8);
+    EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
+  }
+  // 48000 Hz is used as given, and the speaker stage has no filters for it.
+  MixConfig config{36, HXMix_ManualPump, 48000, nullptr, nullptr, 0, 0, 40, 0};
+  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 4u);
+}
+
+TEST_F(Session, NoDeviceAndUnknownOutput) {
+  setEnv("HXWAVEMIX_AUDIO", "none");
+  EXPECT_EQ(HXWaveMixInit(), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 6u);
+  setEnv("HXWAVEMIX_AUDIO", ("offline:" + recordPath).c_str());
+  MixConfig config{36, HXMix_ManualPump, 22050, nullptr, nullptr, 0, 7, 40, 0};
+  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 33u);
+  config.output = HXMixOutput_DirectSound; // not available: its creation fails
+  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 19u);
+}
+
+TEST_F(Session, OneActiveSessionAtATime) {
+  HXSESSION first = open(), second = open();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(HXWaveMixActivate(first, 1), 0u);
+  EXPECT_EQ(HXWaveMixActivate(first, 1), 0u);
+  EXPECT_EQ(inside(first).device->active, 1);
+  EXPECT_EQ(HXWaveMixActivate(second, 1), 4u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 9u);
+  EXPECT_EQ(inside(second).active, 0);
+  EXPECT_EQ(HXWaveMixActivate(first, 0), 0u);
+  EXPECT_EQ(HXWaveMixActivate(second, 1), 0u);
+  EXPECT_EQ(currentSession(), &inside(second));
+  close(second);
+  EXPECT_EQ(currentSession(), nullptr);
+  HXWaveMixPump(); // no current session: nothing to drive
+  EXPECT_EQ(HXWaveMixActivate(second, 1), 5u); // the handle died with the session
+}
+
+TEST_F(Session, SpeakerPlacement) {
+  HXSESSION s = open();
+  ASSERT_TRUE(s);
+  OutputStage *speakers = inside(s).outputStage;
+  EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 0), 0u);
+  EXPECT_EQ(inside(s).outputStage, speakers); // nothing rebuilt
+  EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 2), 8u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 33u);
+  EXPECT_EQ(inside(s).outputStage, speakers);
+  EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 0u);
+  int placement = 0;
+  HXWaveMixGetSpeakerPlacement(s, &placement);
+  EXPECT_EQ(placement, 1);
+  EXPECT_NE(inside(s).channels[0]->spatializer, nullptr);
+}
+
+// A rate the headphone stage cannot serve leaves no stage behind and no
+// placement to repeat: the session mixes silence, and any later placement
+// builds a stage again.
+TEST_F(Session, FailedPlacementLeavesNoStage) {
+  HXSESSION s = open(22050);
+  ASSERT_TRUE(s);
+  inside(s).device->format.samplesPerSec = 48000; // a rate the headphone stage refuses
+  EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 8u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 33u);
+  EXPECT_EQ(inside(s).outputStage, nullptr);
+  EXPECT_EQ(inside(s).channels[0]->spatializer, nullptr);
+  int placement = 0;
+  HXWaveMixGetSpeakerPlacement(s, &placement);
+  EXPECT_EQ(placement, -1);
+  EXPECT_EQ(mix(s, 300), 0);
+  EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 8u); // tried again, not taken as done
+  EXPECT_EQ(HXWaveMixSetVolume(s, 0, 0, 20000), 0u); // no spatializer: settings still work
+  inside(s).device->format.samplesPerSec = 22050;
+  EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 0u);
+  EXPECT_NE(inside(s).channels[7]->spatializer, nullptr);
+  EXPECT_EQ(inside(s).channels[0]->volume, 20000);
+}
+
+TEST_F(Session, LegacyConfigurationAsksForDirectSound) {
+  LegacyMixConfig legacy{};
+  legacy.flags = 0x22 | 0x80;
+  legacy.rateCode = 44;
+  legacy.output = 1;
+  EXPECT_EQ(HXWaveMixConfigureInit(&legacy), nullptr); // DirectSound output is not available
+  EXPECT_EQ(HXWaveMixGetLastError(), 19u);
+  legacy.output = 0;
+  HXSESSION s = HXWaveMixConfigureInit(&legacy);
+  ASSERT_NE(s, nullptr);
+  sessions.push_back(s);
+  EXPECT_EQ(inside(s).device->format.samplesPerSec, 44100u);
+}
+
+TEST_F(Session, PumpRendersIntoTheDevice) {
+  HXSESSION s = open(22050, 40);
+  ASSERT_TRUE(s);
+  WaveData *wave = rampWave(2000);
+  ASSERT_EQ(HXWaveMixOpenChannel(s, 0, 0), 0u);
+  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u); // pumps once itself
+  HXWaveMixPump();
+  close(s);
+  uint32_t rate = 0;
+  std::vector<int16_t> out = recordedSamples(&rate);
+  EXPECT_EQ(rate, 22050u);
+  // Each pump fills four blocks of 10 ms: 221 frames each (220.5 rounded).
+  ASSERT_EQ(out.size(), std::size_t(2 * 4 * 221 * 2));
+  int peak = 0;
+  for (int16_t v : out)
+    peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 100);
+}
+
+} // namespace
+} // namespace hx::test
