@@ -1,0 +1,244 @@
+#include "tests/api/offline_session.h"
+
+#include "mixer/session/library_state.h"
+
+#include <numeric>
+
+#ifndef _WIN32
+#include <sys/eventfd.h>
+#include <unistd.h>
+#endif
+
+namespace hx::test {
+namespace {
+
+class Channels : public OfflineSession {
+protected:
+  void SetUp() override {
+    OfflineSession::SetUp();
+    s = open();
+    ASSERT_TRUE(s);
+  }
+  bool isOpen(int channel) { return inside(s).channels[channel]->open != 0; }
+
+  HXSESSION s = nullptr;
+};
+
+std::vector<int> range(int from, int to) {
+  std::vector<int> values(std::size_t(to - from));
+  std::iota(values.begin(), values.end(), from);
+  return values;
+}
+
+// The user value is 32 bits wide: it picks a counter rather than pointing at one.
+int doneCounts[2];
+void HXCALLBACK countDone(int, WaveData *, uint32_t user) { ++doneCounts[user]; }
+
+TEST_F(Channels, OpeningByType) {
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 0, 2), 11u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 10u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 9, 2), 11u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 3, 2), 0u);
+  EXPECT_TRUE(isOpen(0) && isOpen(1) && isOpen(2) && !isOpen(3));
+  EXPECT_EQ(inside(s).openChannels.head()->index, 2); // opened from N-1 down
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 1, 0), 11u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 10u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 8, 0), 11u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, -1, 0), 11u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 0, 3), 3u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 0, 1), 0u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 0, 3), 1u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 14u);
+  EXPECT_EQ(HXWaveMixOpenChannel(s, 0, 4), 10u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 11u);
+  EXPECT_EQ(HXWaveMixCloseChannel(s, 0, HXMix_AllChannels), 0u);
+  EXPECT_TRUE(inside(s).openChannels.empty());
+  EXPECT_EQ(HXWaveMixCloseChannel(s, 8, 0), 11u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 10u);
+  EXPECT_EQ(HXWaveMixCloseChannel(s, 8, HXMix_AllChannels), 0u);
+}
+
+TEST_F(Channels, LoopPointsPlayTheirPassesAndNotifyOnce) {
+  HXWaveMixOpenChannel(s, 0, 0);
+  RecordingSpatializer &heard = record(s, 0);
+  int &done = doneCounts[0] = 0;
+  MixPlayParams params{36, nullptr, nullptr, countDone, 0, 0, 100, 200, 300};
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(400), 2, &params), 0u);
+  EXPECT_EQ(done, 0);
+  mix(s, 1000);
+  std::vector<int> expected = range(0, 200), second = range(100, 200), third = range(100, 300);
+  expected.insert(expected.end(), second.begin(), second.end());
+  expected.insert(expected.end(), third.begin(), third.end());
+  EXPECT_EQ(heard.samples, expected);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+}
+
+TEST_F(Channels, PlayExRefusesPositionsOutsideTheWave) {
+  WaveData *wave = rampWave(400);
+  const MixPlayParams bad[] = {{36, nullptr, nullptr, nullptr, 0, 401, 0, 0, 0},
+                               {36, nullptr, nullptr, nullptr, 0, 0, -1, 0, 0},
+                               {36, nullptr, nullptr, nullptr, 0, 0, 0, 500, 0}};
+  for (const MixPlayParams &params : bad) {
+    EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, &params), 11u);
+    EXPECT_EQ(HXWaveMixGetLastError(), 0u);
+  }
+  MixPlayParams unordered{36, nullptr, nullptr, nullptr, 0, 300, 200, 100, 400};
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, &unordered), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 8, 0, wave, 0, nullptr), 11u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 10u);
+}
+
+TEST_F(Channels, HeldEntriesStartInTheSameStep) {
+  for (int c = 0; c < 3; ++c)
+    HXWaveMixOpenChannel(s, c, 0);
+  RecordingSpatializer *heard[3] = {&record(s, 0), &record(s, 1), &record(s, 2)};
+  WaveData *wave = rampWave(1000);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, HXMixPlay_Wait, wave, 0, nullptr), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 1, HXMixPlay_Wait, wave, 0, nullptr), 0u);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u); // still held
+  EXPECT_EQ(HXWaveMixPlayEx(s, 2, 0, wave, 0, nullptr), 0u);
+  mix(s, 256);
+  for (RecordingSpatializer *h : heard)
+    EXPECT_EQ(h->samples, range(0, 256));
+}
+
+TEST_F(Channels, PickingRules) {
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, HXMixPlay_PickChannel, rampWave(100), 0, nullptr), 11u);
+  EXPECT_EQ(HXWaveMixGetLastError(), 14u);
+  HXWaveMixOpenChannel(s, 2, 0);
+  HXWaveMixOpenChannel(s, 5, 0);
+  WaveData *longWave = rampWave(22050), *shortWave = rampWave(2205);
+  MixPlayRecord record{32, s, 0, longWave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr, {}};
+  ASSERT_EQ(HXWaveMixPlay(&record), 0u);
+  EXPECT_EQ(int(record.channel), 2); // the first idle one
+  record.channel = 0;
+  record.wave = shortWave;
+  ASSERT_EQ(HXWaveMixPlay(&record), 0u);
+  EXPECT_EQ(int(record.channel), 5);
+  mix(s, 10);
+  // Both busy: the one whose queue ends first; a forever loop never ends.
+  EXPECT_EQ(inside(s).pickChannel(false)->index, 5);
+  HXWaveMixPlayEx(s, 5, 0, shortWave, -1, nullptr);
+  EXPECT_EQ(inside(s).pickChannel(false)->index, 2);
+  EXPECT_EQ(HXWaveMixFindChannel(s, 1, 0), 2);
+  EXPECT_EQ(inside(s).channels[2]->reserved, 1);
+  EXPECT_EQ(HXWaveMixFindChannel(s, 1, 0), -1); // reserved channels are never picked
+  EXPECT_EQ(HXWaveMixFindChannel(s, 2, 0), -1);
+  HXWaveMixPlayEx(s, 2, 0, shortWave, 0, nullptr);
+  EXPECT_EQ(inside(s).channels[2]->reserved, 0);
+  EXPECT_EQ(HXWaveMixFindChannel(s, int(0x80000000u), 0), 2); // least recently started, no reservation
+  EXPECT_EQ(inside(s).channels[2]->reserved, 0);
+}
+
+TEST_F(Channels, StopFlushPauseRestart) {
+  HXWaveMixOpenChannel(s, 0, 0);
+  RecordingSpatializer &heard = record(s, 0);
+  int &done = doneCounts[1] = 0;
+  MixPlayParams params{16, nullptr, nullptr, countDone, 1, 0, 0, 0, 0};
+  WaveData *wave = rampWave(300);
+  HXWaveMixPlayEx(s, 0, 0, wave, -1, &params);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  mix(s, 650); // 300 + 300 + 50 of the forever loop
+  EXPECT_EQ(heard.samples.size(), 650u);
+  HXWaveMixPauseChannel(s, 0, 0);
+  mix(s, 100);
+  EXPECT_EQ(heard.samples.size(), 650u);
+  EXPECT_EQ(HXWaveMixRestartChannel(s, 0, 0), 0u);
+  mix(s, 10);
+  ASSERT_EQ(heard.samples.size(), 660u);
+  EXPECT_EQ(heard.samples[650], 50); // continues from the same frame
+  std::size_t before = heard.samples.size();
+  EXPECT_EQ(HXWaveMixStopChannel(s, 0, HXMix_AtLoopEnd), 0u);
+  mix(s, 600);
+  EXPECT_EQ(done, 0); // finished at its end point without a notification
+  EXPECT_GE(heard.samples.size(), before + 300);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, &params);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, &params);
+  EXPECT_EQ(HXWaveMixFlushChannel(s, 0, 0), 0u);
+  mix(s, 100);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 8), 11u);
+}
+
+TEST_F(Channels, FreeingAWaveRemovesItsEntriesEverywhere) {
+  for (int c = 0; c < 2; ++c)
+    HXWaveMixOpenChannel(s, c, 0);
+  int &done = doneCounts[1] = 0;
+  MixPlayParams params{16, nullptr, nullptr, countDone, 1, 0, 0, 0, 0};
+  WaveData *wave = rampWave(1000), *other = rampWave(1000);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, &params);
+  HXWaveMixPlayEx(s, 1, 0, other, 0, &params);
+  HXWaveMixPlayEx(s, 1, 0, wave, 0, &params);
+  HXWaveMixPlayEx(s, 0, HXMixPlay_Wait, wave, 0, &params);
+  freeWave(s, wave);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+  EXPECT_EQ(inside(s).channels[1]->queue.head()->wave, other);
+  EXPECT_EQ(inside(s).channels[1]->queue.head()->link, nullptr);
+  EXPECT_TRUE(inside(s).waitingEntries.empty());
+  mix(s, 2000);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(Channels, PlayPosition) {
+  HXWaveMixOpenChannel(s, 0, 0);
+  WaveData *wave = rampWave(22050), *playing = wave;
+  uint32_t position = 99;
+  EXPECT_EQ(HXWaveMixGetPlayPosition(s, 0, &playing, &position, 1), 0u);
+  EXPECT_EQ(playing, nullptr);
+  EXPECT_EQ(position, 0u);
+  MixPlayParams params{36, nullptr, nullptr, nullptr, 0, 1000, 0, 0, 0};
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, &params);
+  mix(s, 1205);
+  struct Case {
+    int units;
+    uint32_t expected;
+  };
+  const Case cases[] = {{1, 2205}, {2, 100}, {3, 0}, {0, 4410}, {5, 2205}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(HXWaveMixGetPlayPosition(s, 0, &playing, &position, c.units), 0u);
+    EXPECT_EQ(playing, wave);
+    EXPECT_EQ(position, c.expected) << c.units;
+  }
+}
+
+TEST_F(Channels, MappedWavesNeedAnAllowedDrive) {
+  std::string path = scratchPath("mapped-drive.wav");
+  Bytes image = pcmWave(1, 22050, 16, rampSamples16(100));
+  writeFile(path, std::string(image.begin(), image.end()));
+  WaveData *wave = HXWaveMixOpenWave(nullptr, path.c_str(), nullptr, HXWaveOpen_MappedFile);
+  ASSERT_NE(wave, nullptr);
+  waves.push_back(wave);
+  uint32_t result = HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+#ifdef _WIN32
+  EXPECT_EQ(result, 11u); // no drive is allowed
+  EXPECT_EQ(HXWaveMixGetLastError(), 37u);
+#else
+  EXPECT_EQ(result, 0u); // no drive letters here
+#endif
+  freeWave(s, wave);
+  std::remove(path.c_str());
+}
+
+#ifndef _WIN32
+// An event is an eventfd descriptor here; each finished wave writes it once.
+TEST_F(Channels, EventNotification) {
+  HXWaveMixOpenChannel(s, 0, 0);
+  int fd = eventfd(0, EFD_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  MixPlayParams params{16, nullptr, nullptr, reinterpret_cast<HXWaveMixDoneCallback>(intptr_t(fd)), 0, 0, 0, 0, 0};
+  WaveData *wave = rampWave(100);
+  HXWaveMixPlayEx(s, 0, HXMixPlay_SignalEvent, wave, 0, &params);
+  HXWaveMixPlayEx(s, 0, HXMixPlay_PulseEventFlag, wave, 0, &params);
+  mix(s, 500);
+  uint64_t count = 0;
+  EXPECT_EQ(read(fd, &count, sizeof count), ssize_t(sizeof count));
+  EXPECT_EQ(count, 2u);
+  ::close(fd);
+}
+#endif
+
+} // namespace
+} // namespace hx::test
