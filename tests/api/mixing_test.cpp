@@ -1,0 +1,167 @@
+#include "tests/api/offline_session.h"
+
+#include "mixer/dsp/numeric.h"
+#include "mixer/positioning/output_stage.h"
+
+namespace hx::test {
+namespace {
+
+class Mixing : public OfflineSession {
+protected:
+  void SetUp() override {
+    OfflineSession::SetUp();
+    s = open();
+    ASSERT_TRUE(s);
+    HXWaveMixOpenChannel(s, 0, 0);
+    heard = &record(s, 0);
+  }
+  MixChannel &channel() { return *inside(s).channels[0]; }
+
+  HXSESSION s = nullptr;
+  RecordingSpatializer *heard = nullptr;
+};
+
+int doneCount;
+void HXCALLBACK countDone(int, WaveData *, uint32_t) { ++doneCount; }
+
+TEST_F(Mixing, RequestsAreCutIntoSteps) {
+  HXWaveMixPlayEx(s, 0, 0, rampWave(5000), 0, nullptr);
+  EXPECT_EQ(mix(s, 600), 1);
+  EXPECT_EQ(heard->calls, (std::vector<int>{256, 256, 88}));
+}
+
+TEST_F(Mixing, TheNextEntryStartsInTheSameStep) {
+  WaveData *wave = rampWave(100);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  mix(s, 256);
+  EXPECT_EQ(heard->calls, (std::vector<int>{100, 100}));
+  EXPECT_EQ(heard->samples[100], 0);
+}
+
+TEST_F(Mixing, SilenceAfterTheStageIsIdle) {
+  HXWaveMixCloseChannel(s, 0, 0);
+  EXPECT_EQ(mix(s, 256), 0);
+  HXWaveMixOpenChannel(s, 0, 0);
+  delete channel().spatializer; // back to a real spatializer
+  channel().spatializer = nullptr;
+  ASSERT_TRUE(channel().attachSpatializer(*inside(s).outputStage));
+  HXWaveMixPlayEx(s, 0, 0, rampWave(300), 0, nullptr);
+  EXPECT_EQ(mix(s, 256), 1);
+  int tail = 0;
+  while (mix(s, 256) == 1 && tail < 1000)
+    ++tail;
+  EXPECT_LT(tail, 1000); // the stage plays out its tail and goes idle
+}
+
+TEST_F(Mixing, EmptyForeverLoopsGiveUpWithinTheStep) {
+  doneCount = 0;
+  MixPlayParams params{16, nullptr, nullptr, countDone, 0, 0, 0, 0, 0};
+  HXWaveMixPlayEx(s, 0, 0, rampWave(0), -1, &params);
+  MixPlayParams emptyLoop{36, nullptr, nullptr, countDone, 0, 0, 50, 50, 100};
+  HXWaveMixPlayEx(s, 0, 0, rampWave(100), -1, &emptyLoop);
+  MixPlayParams countedEmptyLoop{36, nullptr, nullptr, countDone, 0, 0, 50, 50, 100};
+  HXWaveMixPlayEx(s, 0, 0, rampWave(100), 30000, &countedEmptyLoop);
+  mix(s, 256);
+  EXPECT_EQ(doneCount, 3);
+  // The forever loop played up to its empty loop; the counted one also
+  // played its last pass from loopStart to end.
+  EXPECT_EQ(heard->calls, (std::vector<int>{50, 50, 50}));
+}
+
+TEST_F(Mixing, PitchGlidesOverThePanRate) {
+  HXWaveMixPlayEx(s, 0, 0, rampWave(20000), 0, nullptr);
+  mix(s, 10);
+  ASSERT_EQ(HXWaveMixSetFrequency(s, 0, 0, 11025), 0u);
+  EXPECT_EQ(channel().glideRemaining, mulDivRound(33, 22050, 1000));
+  EXPECT_EQ(channel().glideRemaining, 728);
+  uint32_t start = channel().currentStep;
+  int32_t increment = channel().stepIncrement;
+  EXPECT_EQ(channel().targetStep, 0x8000u);
+  heard->calls.clear();
+  mix(s, 300);
+  EXPECT_EQ(channel().currentStep, uint32_t(int64_t(start) + 300 * increment)); // steps do not change the course
+  mix(s, 500);
+  EXPECT_EQ(heard->calls, (std::vector<int>{256, 44, 256, 172, 72})); // the glide ends inside a step
+  EXPECT_EQ(channel().currentStep, 0x8000u);
+  EXPECT_EQ(channel().glideRemaining, 0);
+
+  HXWaveMixSetPanRate(s, 0, 0, 0);
+  HXWaveMixSetFrequency(s, 0, 0, 44100);
+  EXPECT_EQ(channel().currentStep, 0x20000u); // no glide
+  HXWaveMixSetFrequency(s, 0, 0, -1);
+  EXPECT_EQ(channel().currentStep, 0x10000u);
+  int hertz = 0;
+  HXWaveMixGetFrequency(s, 0, &hertz);
+  EXPECT_EQ(hertz, -1);
+}
+
+TEST_F(Mixing, OneWaveAndAfterCurrentVolumes) {
+  WaveData *wave = rampWave(100);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  mix(s, 50);
+  HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 5000);
+  EXPECT_EQ(channel().volume, 5000);
+  mix(s, 100); // first wave ends, second starts
+  EXPECT_EQ(channel().volume, 10000);
+  HXWaveMixSetVolume(s, 0, HXMix_AfterCurrent, 20000);
+  EXPECT_EQ(channel().volume, 10000);
+  mix(s, 100);
+  EXPECT_EQ(channel().volume, 20000);
+  int volume = 0;
+  HXWaveMixGetVolume(s, 0, &volume);
+  EXPECT_EQ(volume, 20000);
+
+  // On an idle channel a one-wave change waits for the next wave queued.
+  HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 3000);
+  EXPECT_EQ(channel().volume, 20000);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  mix(s, 10);
+  EXPECT_EQ(channel().volume, 3000);
+  mix(s, 100);
+  EXPECT_EQ(channel().volume, 20000);
+}
+
+TEST_F(Mixing, StandingChangesCancelPendingOnesOfTheirType) {
+  WaveData *wave = rampWave(100);
+  HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 3000);
+  HXWaveMixSetPan(s, 0, HXMix_UseOnce, 40);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  HXWaveMixSetVolume(s, 0, 0, 9000);
+  ChangeList &pending = channel().queue.head()->changes;
+  ASSERT_NE(pending.head(), nullptr);
+  EXPECT_EQ(pending.head()->type, PanSetting);
+  EXPECT_EQ(pending.head()->link, nullptr);
+  mix(s, 10);
+  EXPECT_EQ(channel().volume, 9000);
+  EXPECT_FLOAT_EQ(channel().polar.azimuth, 150.0f);
+}
+
+TEST_F(Mixing, VolumeAboveFullScaleIsLimited) {
+  HXWaveMixSetVolume(s, 0, 0, 40000);
+  EXPECT_FLOAT_EQ(heard->volumes.back(), 32767 * (1.0f / 32767));
+  int volume = 0;
+  HXWaveMixGetVolume(s, 0, &volume);
+  EXPECT_EQ(volume, 40000);
+  HXWaveMixSetVolume(s, 0, 0, 16384);
+  EXPECT_FLOAT_EQ(heard->volumes.back(), 16384 * (1.0f / 32767));
+}
+
+TEST_F(Mixing, ProfileCountsPassesWhileEnabled) {
+  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
+  MixProfile profile{};
+  HXWaveMixStartProfile(s);
+  HXWaveMixPump();
+  HXWaveMixPump();
+  HXWaveMixStopProfile(s, &profile, 0);
+  uint32_t passes = profile.passes;
+  EXPECT_EQ(passes, 2u);
+  HXWaveMixPump();
+  HXWaveMixStopProfile(s, &profile, 0);
+  EXPECT_EQ(profile.passes, passes);
+}
+
+} // namespace
+} // namespace hx::test
