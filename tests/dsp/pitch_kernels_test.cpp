@@ -46,6 +46,16 @@ TEST(PitchKernels, Mono16Table) {
   }
 }
 
+TEST(PitchKernels, NegativeSourceCountIsEmpty) {
+  int srcFrames = -5, dstFrames = 2;
+  uint32_t position = 0x4000;
+  int16_t out[2];
+  stepMono16(nullptr, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  EXPECT_EQ(dstFrames, 0);
+  EXPECT_EQ(srcFrames, 0);
+  EXPECT_EQ(position, 0x4000u);
+}
+
 TEST(PitchKernels, EightBitAndStereoAverageEachSide) {
   const uint8_t mono[] = {255, 254, 0};
   uint8_t out8[2];

@@ -32,8 +32,8 @@ TEST(SampleOps, KindTables) {
 TEST(SampleOps, SpanToInt16) {
   const uint8_t bytes[3] = {0x00, 0x80, 0xFF};
   const int16_t ints[3] = {-32768, 0, 32767};
-  const float floats[6] = {1.0f, -1.0f, 0.5f, 1.5f / 32768.0f, 2.5f / 32768.0f,
-                           std::numeric_limits<float>::quiet_NaN()};
+  const float floats[6] = {
+      1.0f, -1.0f, 0.5f, 1.5f / 32768.0f, 2.5f / 32768.0f, std::numeric_limits<float>::quiet_NaN()};
   struct Case {
     SampleSpan span;
     std::vector<int16_t> expected;

@@ -33,8 +33,7 @@ template <typename T> std::vector<T> noise(size_t count, double lo, double hi) {
 
 void perSample(benchmark::State &state, int64_t samples) {
   state.counters["per_sample"] =
-      benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+      benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Source samples of each kind, a full 1024-sample block.
@@ -173,12 +172,13 @@ template <typename T, bool kStereo> void resample(benchmark::State &state) {
 }
 
 // The filter nodes: an idle node skipping a silent block, and a busy one.
-enum class Node { Biquad, Resonator, TapDelay };
+enum class Node { Biquad, Resonator, TapDelay, Fir, HighPass };
 
 std::unique_ptr<hx::FilterNode> makeNode(Node node) {
   static const float sections[8] = {-1.8f, 0.81f, 0.5f, 0.25f, -1.2f, 0.5f, 0.1f, 0.0f};
   static const hx::PolePair poles[2] = {{500.0f, 0.95f}, {2500.0f, 0.9f}};
   static const hx::DelayTap taps[4] = {{113, 0.5f}, {271, 0.3f}, {487, 0.2f}, {997, 0.1f}};
+  static const std::vector<float> coefficients = noise<float>(32, -0.1, 0.1);
   const hx::BiquadSpec biquad{0.7f, 2, sections};
   const hx::ResonatorSpec resonator{44100, 0.7f, 2, poles};
   const hx::DelayTapSet tapSet{taps, 4};
@@ -187,6 +187,15 @@ std::unique_ptr<hx::FilterNode> makeNode(Node node) {
     return std::unique_ptr<hx::FilterNode>(engine()->createBiquadChain(&biquad));
   case Node::Resonator:
     return std::unique_ptr<hx::FilterNode>(engine()->createResonatorChain(&resonator));
+  case Node::Fir: {
+    const hx::FirSpec fir{coefficients.data(), int(coefficients.size())};
+    return std::unique_ptr<hx::FilterNode>(engine()->createFir(&fir));
+  }
+  case Node::HighPass: {
+    std::unique_ptr<hx::FilterNode> highPass(engine()->createHighPass(44100));
+    highPass->configure(75);
+    return highPass;
+  }
   case Node::TapDelay:
     break;
   }
@@ -254,6 +263,8 @@ BENCHMARK(filterNode<Node::TapDelay, false>)->Arg(1024);
 BENCHMARK(filterNode<Node::Biquad, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Node::TapDelay, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Node::Fir, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Node::HighPass, true>) HX_BLOCKS;
 
 } // namespace
 
