@@ -11,8 +11,8 @@ TEST(Numeric, RoundToIntTiesToEven) {
     double x;
     int expected;
   };
-  const Case cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {-0.5, 0},          {-1.5, -2},
-                        {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-32768.5, -32768}, {32767.5, 32768}};
+  const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+                        {2.4999, 2}, {2.5001, 3}, {-32768.5, -32768}, {32767.5, 32768}};
   for (const Case &c : cases)
     EXPECT_EQ(roundToInt(c.x), c.expected) << c.x;
 }
@@ -30,13 +30,13 @@ TEST(Numeric, MulDivRound) {
     int32_t a, b, c, expected;
   };
   const Case cases[] = {
-      {8192, 1000, 88200, 93},                          // 4 blocks of 2048 bytes at 22050 Hz
-      {250, 22050, 1000, 5513},                         // 5512.5 rounds up
-      {62, 22050, 4000, 342},                           // 341.775
-      {1, 1, 2, 1},                                     // half rounds up
+      {8192, 1000, 88200, 93},             // 4 blocks of 2048 bytes at 22050 Hz
+      {250, 22050, 1000, 5513},            // 5512.5 rounds up
+      {62, 22050, 4000, 342},              // 341.775
+      {1, 1, 2, 1},                        // half rounds up
       {2000000000, 2000000000, 2000000000, 2000000000}, // needs the 64-bit product
-      {-3, 1, 2, -1},                                   // (-3 + 1) / 2, truncated
-      {5, 1, 0, 0},                                     // no divisor: no fault
+      {-3, 1, 2, -1},                      // (-3 + 1) / 2, truncated
+      {5, 1, 0, 0},                        // no divisor: no fault
   };
   for (const Case &c : cases)
     EXPECT_EQ(mulDivRound(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -71,24 +71,11 @@ TEST(Numeric, SinDegFoldsEveryAngle) {
     int degrees;
     float expected;
   };
-  const Case cases[] = {{0, 0.0f},
-                        {30, 0.5f},
-                        {90, 1.0f},
-                        {150, 0.5f},
-                        {180, 0.0f},
-                        {210, -0.5f},
-                        {270, -1.0f},
-                        {330, -0.5f},
-                        {360, -0.0f},
-                        {-30, -0.5f},
-                        {-360, 0.0f},
-                        {-390, -0.5f},
-                        {390, 0.5f},
-                        {720, 0.0f},
-                        {721, 0.017452f},
-                        {-1, -0.017452f},
-                        {INT_MIN, sinDeg(int(-(2147483648LL % 360)))},
-                        {INT_MAX, sinDeg(int(2147483647LL % 360))}};
+  const Case cases[] = {{0, 0.0f},          {30, 0.5f},         {90, 1.0f},       {150, 0.5f},
+                        {180, 0.0f},        {210, -0.5f},       {270, -1.0f},     {330, -0.5f},
+                        {360, -0.0f},       {-30, -0.5f},       {-360, 0.0f},     {-390, -0.5f},
+                        {390, 0.5f},        {720, 0.0f},        {721, 0.017452f}, {-1, -0.017452f},
+                        {INT_MIN, sinDeg(int(-(2147483648LL % 360)))}, {INT_MAX, sinDeg(int(2147483647LL % 360))}};
   for (const Case &c : cases)
     EXPECT_FLOAT_EQ(sinDeg(c.degrees), c.expected) << c.degrees;
 }
