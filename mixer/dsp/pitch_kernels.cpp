@@ -25,7 +25,9 @@ void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, Pi
   int n = 0;
   auto advance = [&] {
     f += step;
-    step += uint32_t(ps.stepDelta);
+    // A glide never runs backwards (nor wraps to a huge step).
+    const bool stops = ps.stepDelta < 0 && step < uint32_t(-int64_t(ps.stepDelta));
+    step = stops ? 0 : step + uint32_t(ps.stepDelta);
     p += int(f >> 16);
     f &= 0xFFFF;
   };

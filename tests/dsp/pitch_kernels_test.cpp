@@ -33,6 +33,7 @@ TEST(PitchKernels, Mono16Table) {
       {"no overflow in the half-sum", {32767, 32767, -32768, -32768}, 2, 0x10000, 0, 0x8000, {32767, -1}, 2, 0x8000},
       {"last frame repeats", {5, 9}, 4, 0x8000, 0, 0, {5, 7, 9, 9}, 2, 0},
       {"empty source", {}, 4, 0x18000, 0, 0x24000, {}, 0, 0x24000},
+      {"glide stops at standing still", {0, 10, 20}, 4, 0x8000, -0x6000, 0, {0, 5, 5, 5}, 0, 0xA000},
   };
   for (const StepCase &c : cases) {
     int srcFrames = int(c.src.size()), dstFrames = c.room;
