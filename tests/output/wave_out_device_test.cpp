@@ -344,3 +344,46 @@ TEST(WaveOutDevice, FileBackendRecordsWhatItPlays) {
 
 } // namespace
 } // namespace hx
+
+namespace hx {
+namespace {
+
+// The platform's own sound system (waveOut; ALSA where HXWAVEMIX_AUDIO names
+// an ALSA device): blocks come back in real time through the callback
+// window, the silence stop resets the device, closing leaves no header
+// prepared. Skipped where the machine has no sound device.
+TEST(WaveOutDeviceSystem, PlaysThroughTheCallbackWindowUntilSilent) {
+  std::unique_ptr<WaveOutApi> api = createWaveOutApi();
+  ASSERT_TRUE(api);
+  if (api->deviceCount() == 0)
+    GTEST_SKIP() << "no sound device";
+  PatternClient client;
+  client.audibleCalls = 12;
+  std::unique_ptr<WaveOutDevice> device;
+  ASSERT_EQ(WaveOutDevice::create(std::move(api), stereo22k, 0, 100, waveMapper, nullptr, device), 0);
+  device->attach(&client);
+  {
+    LockScope scope(client.lock);
+    // Another program may hold or restart the sound server for a moment.
+    int opened = device->setActive(1);
+    for (int retry = 0; opened != 0 && retry < 20; ++retry) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      opened = device->setActive(1);
+    }
+    ASSERT_EQ(opened, 0);
+    device->pump();
+    EXPECT_EQ(device->running, 1);
+  }
+  EXPECT_TRUE(waitFor(*device, [&] { return device->running == 0; }));
+  EXPECT_EQ(client.mixCalls, 16) << "twelve audible blocks, then four silent ones";
+  EXPECT_GT(client.notifications, 1) << "the returned blocks pumped the device";
+  {
+    LockScope scope(client.lock);
+    EXPECT_EQ(device->setActive(0), 0);
+  }
+  for (WaveHeader &header : device->headers)
+    EXPECT_FALSE(headerFlags(header) & waveHeaderFlag::prepared);
+}
+
+} // namespace
+} // namespace hx
