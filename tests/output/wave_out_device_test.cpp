@@ -1,6 +1,7 @@
 #include "mixer/output/wave_out_device.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "mixer/dsp/numeric.h"
 #include "mixer/platform/sim/sim_card.h"
 #include "mixer/platform/wave_out_backend.h"
 #include "tests/output/pattern_client.h"
@@ -383,6 +385,34 @@ TEST(WaveOutDeviceSystem, PlaysThroughTheCallbackWindowUntilSilent) {
   }
   for (WaveHeader &header : device->headers)
     EXPECT_FALSE(headerFlags(header) & waveHeaderFlag::prepared);
+}
+
+} // namespace
+} // namespace hx
+
+namespace hx {
+namespace {
+
+// On a real device the probe either measures or falls back; either way it
+// says which, and leaves the device closed for the session to open.
+TEST(WaveOutDeviceSystem, DetectsTheBlockLength) {
+  std::unique_ptr<WaveOutApi> api = createWaveOutApi();
+  ASSERT_TRUE(api);
+  if (api->deviceCount() == 0)
+    GTEST_SKIP() << "no sound device";
+  test::DebugCapture debug;
+  std::unique_ptr<WaveOutDevice> device;
+  ASSERT_EQ(WaveOutDevice::create(std::move(api), stereo22k, waveOutFlag::manualPump, 0, waveMapper, nullptr, device),
+            0);
+  int ms = 0;
+  if (std::sscanf(debug.text.c_str(), "Kavrel:  (FYI) detected DMA buffer size = %d ms\n", &ms) == 1) {
+    EXPECT_EQ(mulDivRound(device->blockLength, 1000, 22050), ms);
+    EXPECT_GE(ms, 2);
+  } else {
+    EXPECT_EQ(debug.text, "Kavrel:  Latency auto-detection failed.\n");
+    EXPECT_EQ(device->blockLength, 1654);
+  }
+  EXPECT_EQ(device->setActive(1), 0);
 }
 
 } // namespace
