@@ -163,6 +163,18 @@ TEST(WaveOutDevice, SilentFirstPumpResetsTheDevice) {
     EXPECT_TRUE(header.flags & waveHeaderFlag::done);
 }
 
+// Blocks of no frames (3 ms latency) render nothing and count as silent.
+TEST(WaveOutDevice, EmptyBlocksStopForSilence) {
+  SimRig rig(0, 3);
+  rig.client.audibleCalls = -1;
+  ASSERT_EQ(rig.activate(1), 0);
+  rig.pump();
+  EXPECT_EQ(rig.client.mixCalls, 0);
+  EXPECT_EQ(rig.device->running, 0);
+  rig.advance(100);
+  EXPECT_EQ(rig.client.notifications, 1);
+}
+
 // Every block the card returns is refilled once by the window's pump; after
 // the sound ends, four silent blocks in a row stop the device.
 TEST(WaveOutDevice, CompletionsPumpUntilTheMixGoesSilent) {
@@ -353,38 +365,45 @@ namespace {
 // The platform's own sound system (waveOut; ALSA where HXWAVEMIX_AUDIO names
 // an ALSA device): blocks come back in real time through the callback
 // window, the silence stop resets the device, closing leaves no header
-// prepared. Skipped where the machine has no sound device.
+// prepared. Skipped where the machine has no sound device. Another program
+// may restart the shared sound server meanwhile, so a play that never ends
+// is tried again with a fresh device.
 TEST(WaveOutDeviceSystem, PlaysThroughTheCallbackWindowUntilSilent) {
-  std::unique_ptr<WaveOutApi> api = createWaveOutApi();
-  ASSERT_TRUE(api);
-  if (api->deviceCount() == 0)
-    GTEST_SKIP() << "no sound device";
-  PatternClient client;
-  client.audibleCalls = 12;
-  std::unique_ptr<WaveOutDevice> device;
-  ASSERT_EQ(WaveOutDevice::create(std::move(api), stereo22k, 0, 100, waveMapper, nullptr, device), 0);
-  device->attach(&client);
-  {
-    LockScope scope(client.lock);
-    // Another program may hold or restart the sound server for a moment.
-    int opened = device->setActive(1);
-    for (int retry = 0; opened != 0 && retry < 20; ++retry) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-      opened = device->setActive(1);
+  for (int attempt = 1;; ++attempt) {
+    std::unique_ptr<WaveOutApi> api = createWaveOutApi();
+    ASSERT_TRUE(api);
+    if (api->deviceCount() == 0)
+      GTEST_SKIP() << "no sound device";
+    PatternClient client;
+    client.audibleCalls = 12;
+    std::unique_ptr<WaveOutDevice> device;
+    ASSERT_EQ(WaveOutDevice::create(std::move(api), stereo22k, 0, 100, waveMapper, nullptr, device), 0);
+    device->attach(&client);
+    {
+      LockScope scope(client.lock);
+      int opened = device->setActive(1);
+      for (int retry = 0; opened != 0 && retry < 20; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        opened = device->setActive(1);
+      }
+      ASSERT_EQ(opened, 0);
+      device->pump();
+      EXPECT_EQ(device->running, 1);
     }
-    ASSERT_EQ(opened, 0);
-    device->pump();
-    EXPECT_EQ(device->running, 1);
+    bool stopped = waitFor(*device, [&] { return device->running == 0; });
+    {
+      LockScope scope(client.lock);
+      EXPECT_EQ(device->setActive(0), 0);
+    }
+    for (WaveHeader &header : device->headers)
+      EXPECT_FALSE(headerFlags(header) & waveHeaderFlag::prepared);
+    if (!stopped && attempt < 3)
+      continue;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(client.mixCalls, 16) << "twelve audible blocks, then four silent ones";
+    EXPECT_GT(client.notifications, 1) << "the returned blocks pumped the device";
+    break;
   }
-  EXPECT_TRUE(waitFor(*device, [&] { return device->running == 0; }));
-  EXPECT_EQ(client.mixCalls, 16) << "twelve audible blocks, then four silent ones";
-  EXPECT_GT(client.notifications, 1) << "the returned blocks pumped the device";
-  {
-    LockScope scope(client.lock);
-    EXPECT_EQ(device->setActive(0), 0);
-  }
-  for (WaveHeader &header : device->headers)
-    EXPECT_FALSE(headerFlags(header) & waveHeaderFlag::prepared);
 }
 
 } // namespace
