@@ -78,6 +78,37 @@ TEST_P(EveryStage, BlockLengthLeavesNoTrace) {
   EXPECT_GT(total, 0.0);
 }
 
+TEST_P(EveryStage, AMovingSourceGlidesAlikeInBlocksOfAnyLength) {
+  // Moves at frames 0 and 1792, block boundaries for every block length. The
+  // mixing kernels give each group of four samples one gain, so a glide cut
+  // into short blocks differs by up to three gain steps: a few parts in a
+  // thousand of the signal, never a jump.
+  std::vector<int16_t> source = noise(3584, 9000);
+  std::vector<std::vector<int16_t>> outputs;
+  for (int block : {1, 7, 256}) {
+    auto st = stage();
+    std::unique_ptr<Spatializer> s(st->createSpatializer());
+    place(*st, *s);
+    outputs.push_back(renderInBlocks(*st, *s, source, block, [&](int frame) {
+      if (frame == 1792) {
+        s->setAzimuth(-135);
+        s->setElevation(-20);
+        s->setRange(1.5f);
+      }
+    }));
+  }
+  // Default glides: 367 samples on speakers, a thirtieth of a second on
+  // headphones; no gain moves by more than 1.
+  int glide = GetParam().placement == kPlacementSpeakers ? 367 : GetParam().rate / 30;
+  int allowed = 3 * 9000 / glide + 2;
+  for (int k = 0; k < 2; ++k) {
+    int worst = 0;
+    for (size_t i = 0; i < outputs[2].size(); ++i)
+      worst = std::max(worst, std::abs(outputs[k][i] - outputs[2][i]));
+    EXPECT_LE(worst, allowed);
+  }
+}
+
 TEST_P(EveryStage, ASilentStageBecomesIdleAndResetSilencesIt) {
   auto st = stage();
   EXPECT_TRUE(st->isIdle());
