@@ -18,11 +18,20 @@ TEST(OutputStage, CreationByPlacementAndRate) {
     int placement, rate, result;
   };
   const Case cases[] = {
-      {kPlacementSpeakers, 11025, 0},   {kPlacementSpeakers, 22050, 0},    {kPlacementSpeakers, 44100, 0},
-      {kPlacementSpeakers, 48000, 4},   {kPlacementSpeakers, 12000, 4},    {kPlacementSpeakers, 32000, 4},
-      {kPlacementSpeakers, 8000, 33},   {kPlacementHeadphones, 11025, 0},  {kPlacementHeadphones, 22050, 0},
-      {kPlacementHeadphones, 44100, 0}, {kPlacementHeadphones, 48000, 33}, {kPlacementHeadphones, 8000, 33},
-      {2, 22050, 33},                   {-1, 22050, 33},
+      {kPlacementSpeakers, 11025, 0},
+      {kPlacementSpeakers, 22050, 0},
+      {kPlacementSpeakers, 44100, 0},
+      {kPlacementSpeakers, 48000, 4},
+      {kPlacementSpeakers, 12000, 4},
+      {kPlacementSpeakers, 32000, 4},
+      {kPlacementSpeakers, 8000, 33},
+      {kPlacementHeadphones, 11025, 0},
+      {kPlacementHeadphones, 22050, 0},
+      {kPlacementHeadphones, 44100, 0},
+      {kPlacementHeadphones, 48000, 33},
+      {kPlacementHeadphones, 8000, 33},
+      {2, 22050, 33},
+      {-1, 22050, 33},
   };
   for (const Case &c : cases) {
     OutputStage *stage = reinterpret_cast<OutputStage *>(uintptr_t(0x1));
@@ -177,7 +186,7 @@ TEST_P(EveryStage, SpatializersAndStagesMayEndInEitherOrder) {
   ASSERT_TRUE(early && late && detached);
   st->detachSpatializer(detached.get());
   st->detachSpatializer(detached.get()); // twice is harmless
-  early.reset();                        // leaves the stage's list
+  early.reset();                         // leaves the stage's list
   std::vector<int16_t> out(2 * kStageBlock);
   st->render16(out.data(), kStageBlock); // visits only the one still listed
   st.reset();                            // the spatializers outlive their stage

@@ -35,16 +35,15 @@ struct Options {
 };
 
 void usage() {
-  std::fprintf(stderr,
-               "usage: render_positions [options] OUT.wav AZIMUTH,ELEVATION,RANGE...\n"
-               "  --stage speakers|headphones   output stage (headphones)\n"
-               "  --rate HZ                     11025, 22050 or 44100 (22050)\n"
-               "  --bits 8|16                   sample size (16)\n"
-               "  --signal tone|clicks|noise    test signal (noise)\n"
-               "  --seconds S                   time at each position (1)\n"
-               "  --room METRES                 headphone room size, 0 for none (0)\n"
-               "  --flags N                     positioning bits: 1 3D, 4 range, 8 elevation (13)\n"
-               "  --options N                   speaker options: 1 rear, 2 crossover, 4 swap (3)\n");
+  std::fprintf(stderr, "usage: render_positions [options] OUT.wav AZIMUTH,ELEVATION,RANGE...\n"
+                       "  --stage speakers|headphones   output stage (headphones)\n"
+                       "  --rate HZ                     11025, 22050 or 44100 (22050)\n"
+                       "  --bits 8|16                   sample size (16)\n"
+                       "  --signal tone|clicks|noise    test signal (noise)\n"
+                       "  --seconds S                   time at each position (1)\n"
+                       "  --room METRES                 headphone room size, 0 for none (0)\n"
+                       "  --flags N                     positioning bits: 1 3D, 4 range, 8 elevation (13)\n"
+                       "  --options N                   speaker options: 1 rear, 2 crossover, 4 swap (3)\n");
 }
 
 bool parse(int argc, char **argv, Options *o) {
