@@ -64,9 +64,16 @@ void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFram
   auto advance = [&] {
     f += step;
     step = step + delta > 0.0f ? step + delta : 0.0f; // a glide never runs backwards
-    int whole = truncToInt(f);
-    p += whole;
-    f -= float(whole);
+    // Subtracting whole numbers is exact, so the common step of less than
+    // two frames skips the slow float-to-integer round trip.
+    if (f >= 2.0f) {
+      const int whole = truncToInt(f);
+      p += whole;
+      f -= float(whole);
+    } else if (f >= 1.0f) {
+      ++p;
+      f -= 1.0f;
+    }
     carry = 0.0f;
   };
   for (; p + 1 < available && n < room; ++n) {
