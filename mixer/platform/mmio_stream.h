@@ -20,7 +20,7 @@ public:
   uint64_t size() override;
 
 private:
-  void *handle_ = nullptr;
+  [[maybe_unused]] void *handle_ = nullptr; // unused where there is no mmio
 };
 
 } // namespace hx

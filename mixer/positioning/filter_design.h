@@ -36,8 +36,7 @@ const PoleZeroSpec *findRowForRate(const PoleZeroSpec *rows, int rowCount, int s
 // Biquad-chain nodes of the engine from the designs above; null when the
 // spec cannot be designed, no row has the rate, or the node cannot be made.
 FilterNode *designBiquadChain(const VoiceEngine *engine, const PoleZeroSpec *spec);
-FilterNode *designBiquadChainForRate(const VoiceEngine *engine, const PoleZeroSpec *rows, int rowCount,
-                                     int sampleRate);
+FilterNode *designBiquadChainForRate(const VoiceEngine *engine, const PoleZeroSpec *rows, int rowCount, int sampleRate);
 FilterNode *designCrossover(const VoiceEngine *engine, int sampleRate, float cutoff);
 
 } // namespace hx

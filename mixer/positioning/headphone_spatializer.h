@@ -59,7 +59,7 @@ public:
   // next sound without gliding from stale gains.
   void endBlock();
 
-  // What the render operations work from, for the stage's tests.
+  // What the render operations work from, for tests and tools.
   bool isDirty() const { return dirty_; }
   int leftDelay() const { return itdLeft_; }
   int rightDelay() const { return itdRight_; }

@@ -107,9 +107,8 @@ void HeadphoneStage::render16(int16_t *frames, int count) {
 
 int HeadphoneStage::isIdle() {
   for (Side &side : sides_)
-    for (FilterNode *node :
-         {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(), side.lower.get(),
-          side.rear.get()})
+    for (FilterNode *node : {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(),
+                             side.lower.get(), side.rear.get()})
       if (!node->isIdle())
         return 0;
   return 1;
@@ -117,9 +116,8 @@ int HeadphoneStage::isIdle() {
 
 void HeadphoneStage::reset() {
   for (Side &side : sides_)
-    for (FilterNode *node :
-         {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(), side.lower.get(),
-          side.rear.get()})
+    for (FilterNode *node : {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(),
+                             side.lower.get(), side.rear.get()})
       node->reset();
   forEachSpatializer<HeadphoneSpatializer>([](HeadphoneSpatializer *s) { s->endBlock(); });
 }

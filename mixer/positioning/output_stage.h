@@ -32,8 +32,8 @@ public:
   // stage does not own it.
   virtual Spatializer *createSpatializer() = 0;
   virtual void detachSpatializer(Spatializer *spatializer);
-  // count stereo frames of output; count is at most the block length the
-  // stage was created for.
+  // count stereo frames of output. A request longer than the block length
+  // the stage was created for plays the rest out of the tails.
   virtual void render8(uint8_t *frames, int count) = 0;
   virtual void render16(int16_t *frames, int count) = 0;
   // Nonzero when nothing more will be heard.

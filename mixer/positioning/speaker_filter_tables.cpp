@@ -21,12 +21,18 @@ constexpr PolePair kPoles22050Left[] = {{3259.24f, 0.68068355f}, {4364.0f, 0.877
 constexpr PolePair kPoles22050Right[] = {{3027.74f, 0.832f}, {4263.55f, 0.912f}, {984.21f, 0.8778799f}};
 constexpr PolePair kPoles24000Left[] = {{1135.85f, 0.84806585f}, {3700.26f, 0.73068357f}, {4712.82f, 0.86f}};
 constexpr PolePair kPoles24000Right[] = {{1033.05f, 0.88787997f}, {4411.42f, 0.92674255f}, {3142.71f, 0.8412115f}};
-constexpr PolePair kPoles32000Left[] = {{1042.23f, 0.8801367f}, {3119.63f, 0.7523316f}, {4414.14f, 0.860742f}, {5584.59f, 0.9401659f}};
-constexpr PolePair kPoles32000Right[] = {{1000.0f, 0.91679627f}, {3079.52f, 0.8625f}, {4577.24f, 0.89120454f}, {5643.52f, 0.9488098f}};
-constexpr PolePair kPoles44100Left[] = {{2958.54f, 0.834f}, {4390.29f, 0.908f}, {5391.01f, 0.9577289f}, {1058.47f, 0.9113798f}};
-constexpr PolePair kPoles44100Right[] = {{4454.33f, 0.916f}, {3032.55f, 0.896f}, {5367.36f, 0.9645f}, {1000.0f, 0.93807673f}};
-constexpr PolePair kPoles48000Left[] = {{1030.66f, 0.93f}, {2708.23f, 0.8804333f}, {4172.07f, 0.9275f}, {4977.82f, 0.97f}};
-constexpr PolePair kPoles48000Right[] = {{1030.66f, 0.94f}, {3242.99f, 0.90043336f}, {4630.44f, 0.9075f}, {5588.97f, 0.965f}};
+constexpr PolePair kPoles32000Left[] = {
+    {1042.23f, 0.8801367f}, {3119.63f, 0.7523316f}, {4414.14f, 0.860742f}, {5584.59f, 0.9401659f}};
+constexpr PolePair kPoles32000Right[] = {
+    {1000.0f, 0.91679627f}, {3079.52f, 0.8625f}, {4577.24f, 0.89120454f}, {5643.52f, 0.9488098f}};
+constexpr PolePair kPoles44100Left[] = {
+    {2958.54f, 0.834f}, {4390.29f, 0.908f}, {5391.01f, 0.9577289f}, {1058.47f, 0.9113798f}};
+constexpr PolePair kPoles44100Right[] = {
+    {4454.33f, 0.916f}, {3032.55f, 0.896f}, {5367.36f, 0.9645f}, {1000.0f, 0.93807673f}};
+constexpr PolePair kPoles48000Left[] = {
+    {1030.66f, 0.93f}, {2708.23f, 0.8804333f}, {4172.07f, 0.9275f}, {4977.82f, 0.97f}};
+constexpr PolePair kPoles48000Right[] = {
+    {1030.66f, 0.94f}, {3242.99f, 0.90043336f}, {4630.44f, 0.9075f}, {5588.97f, 0.965f}};
 
 } // namespace
 

@@ -1,6 +1,10 @@
 #include "mixer/wave/buffer_wave_source.h"
 
 #include "hxwavemix.h"
+#include "mixer/wave/sample_block.h"
+
+#include <cstring>
+#include <new>
 
 namespace hx {
 
@@ -9,6 +13,21 @@ int BufferWaveSource::createReader(const VoiceEngine *engine, void *scratchA, vo
   if (!isPlainPcmTag(format().head().formatTag))
     return HXMixError_NoConversion;
   return WaveSource::createReader(engine, scratchA, scratchB, reader);
+}
+
+int borrowingSource(const uint8_t *data, uint32_t byteLength, uint32_t originCount, FormatBlock format,
+                    std::unique_ptr<WaveSource> &source) {
+  if (!needsAlignedCopy(format.head(), data)) {
+    source.reset(new (std::nothrow) BufferWaveSource(data, byteLength, originCount, std::move(format)));
+    return source ? 0 : HXMixError_NoMemory;
+  }
+  SampleBlock copy;
+  if (!allocateSampleBlock(byteLength, copy))
+    return HXMixError_NoMemory;
+  std::memcpy(copy.data, data, byteLength);
+  source.reset(new (std::nothrow)
+                   BufferWaveSource(copy.data, byteLength, originCount, std::move(format), std::move(copy.allocation)));
+  return source ? 0 : HXMixError_NoMemory;
 }
 
 } // namespace hx

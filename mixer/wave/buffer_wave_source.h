@@ -30,4 +30,10 @@ private:
   std::unique_ptr<uint8_t[]> owned_;
 };
 
+// A source over samples in memory that it does not own (a resource, a
+// caller's block): read where they lie, or from an aligned copy when their
+// address does not suit their width. 0 or 4.
+int borrowingSource(const uint8_t *data, uint32_t byteLength, uint32_t originCount, FormatBlock format,
+                    std::unique_ptr<WaveSource> &source);
+
 } // namespace hx

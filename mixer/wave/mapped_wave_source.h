@@ -2,18 +2,22 @@
 #include "mixer/platform/file_mapping.h"
 #include "mixer/platform/file_stream.h"
 #include "mixer/wave/buffer_wave_source.h"
+#include "mixer/wave/sample_block.h"
 
 #include <cstdint>
 
 namespace hx {
 
 // Samples read in place from a read-only view of a file that stays open and
-// mapped while the wave lives. Destroyed view and mapping first, then file.
+// mapped while the wave lives (from an aligned copy when the view holds them
+// at an address that does not suit their width). Destroyed view and mapping
+// first, then file.
 class MappedWaveSource final : public BufferWaveSource {
 public:
-  MappedWaveSource(FileStream file, FileMapping mapping, uint64_t dataOffset, uint32_t byteLength,
-                   uint32_t originCount, FormatBlock format, uint32_t driveMask)
-      : BufferWaveSource(mapping.view() + dataOffset, byteLength, originCount, std::move(format)),
+  MappedWaveSource(FileStream file, FileMapping mapping, SampleBlock &&aligned, uint64_t dataOffset,
+                   uint32_t byteLength, uint32_t originCount, FormatBlock format, uint32_t driveMask)
+      : BufferWaveSource(aligned.data ? aligned.data : mapping.view() + dataOffset, byteLength, originCount,
+                         std::move(format), std::move(aligned.allocation)),
         file_(std::move(file)), mapping_(std::move(mapping)) {
     setDriveMask(driveMask);
   }

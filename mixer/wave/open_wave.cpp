@@ -7,6 +7,7 @@
 #include "mixer/wave/buffer_wave_source.h"
 #include "mixer/wave/mapped_wave_source.h"
 #include "mixer/wave/riff_wave.h"
+#include "mixer/wave/sample_block.h"
 #include "mixer/wave/stream_wave_source.h"
 #include "mixer/wave/wave_name.h"
 #include "mixer/wave/wave_record.h"
@@ -66,10 +67,17 @@ int openMappedFile(const char *name, Opened &opened) {
     return HXMixError_BadRiff;
   char fullPath[512];
   uint32_t driveMask = fullPathName(name, fullPath, sizeof fullPath) ? driveMaskOfPath(fullPath) : 0;
+  SampleBlock aligned;
+  const uint8_t *samples = mapping.view() + data.dataOffset;
+  if (needsAlignedCopy(head.format.head(), samples)) {
+    if (!allocateSampleBlock(data.size, aligned))
+      return HXMixError_NoMemory;
+    std::memcpy(aligned.data, samples, data.size);
+  }
   opened.name = tailName(name);
-  opened.source.reset(new (std::nothrow) MappedWaveSource(std::move(file), std::move(mapping), data.dataOffset,
-                                                          data.size, head.factCount, std::move(head.format),
-                                                          driveMask));
+  opened.source.reset(new (std::nothrow) MappedWaveSource(std::move(file), std::move(mapping), std::move(aligned),
+                                                          data.dataOffset, data.size, head.factCount,
+                                                          std::move(head.format), driveMask));
   return opened.source ? 0 : HXMixError_NoMemory;
 }
 
@@ -82,9 +90,7 @@ int openMemory(const WaveMemoryDesc *desc, Opened &opened) {
   if (!format)
     return HXMixError_NoMemory;
   opened.name = numberedName("mem#", d.id);
-  opened.source.reset(new (std::nothrow) BufferWaveSource(static_cast<const uint8_t *>(d.data), d.byteCount, 0,
-                                                          std::move(format)));
-  return opened.source ? 0 : HXMixError_NoMemory;
+  return borrowingSource(static_cast<const uint8_t *>(d.data), d.byteCount, 0, std::move(format), opened.source);
 }
 
 int openStream(const WaveStreamDesc *desc, Opened &opened) {

@@ -2,9 +2,7 @@
 
 #include "hxwavemix.h"
 
-#include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace hx {
 
@@ -89,16 +87,9 @@ int RiffReader::readData(const RiffChunk &riff, SampleBlock &samples) {
   RiffChunk chunk;
   if (findChunk(chunk, riff, fourCC("data")) != 0 || !fitsStream(chunk))
     return HXMixError_BadRiff;
-  if (uint64_t(chunk.size) + 7 > SIZE_MAX)
-    return HXMixError_NoMemory;
-  // Seven spare bytes let the samples start on an 8-byte boundary.
   SampleBlock block;
-  block.allocation.reset(new (std::nothrow) uint8_t[uint64_t(chunk.size) + 7]);
-  if (!block.allocation)
+  if (!allocateSampleBlock(chunk.size, block))
     return HXMixError_NoMemory;
-  uintptr_t start = reinterpret_cast<uintptr_t>(block.allocation.get());
-  block.data = block.allocation.get() + ((8 - start % 8) % 8);
-  block.size = chunk.size;
   if (readExact(block.data, chunk.size) != 0 || ascend(chunk) != 0)
     return HXMixError_BadRiff;
   samples = std::move(block);

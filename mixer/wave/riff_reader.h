@@ -1,9 +1,9 @@
 #pragma once
 #include "mixer/platform/byte_stream.h"
+#include "mixer/wave/sample_block.h"
 #include "mixer/wave/wave_format.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace hx {
 
@@ -21,13 +21,6 @@ struct RiffChunk {
   uint64_t dataOffset = 0;
 
   uint64_t end() const { return dataOffset + size; }
-};
-
-// Sample bytes copied out of a "data" chunk into an 8-byte aligned block.
-struct SampleBlock {
-  std::unique_ptr<uint8_t[]> allocation;
-  uint8_t *data = nullptr;
-  uint32_t size = 0;
 };
 
 // The chunk walker of every RIFF origin: searches a RIFF form from the start,

@@ -45,9 +45,7 @@ int riffWaveInPlace(const uint8_t *bytes, uint32_t size, std::unique_ptr<WaveSou
     return error;
   if (int error = findDataInPlace(reader, stream, head, data))
     return error;
-  source.reset(new (std::nothrow)
-                   BufferWaveSource(bytes + data.dataOffset, data.size, head.factCount, std::move(head.format)));
-  return source ? 0 : HXMixError_NoMemory;
+  return borrowingSource(bytes + data.dataOffset, data.size, head.factCount, std::move(head.format), source);
 }
 
 } // namespace hx

@@ -114,6 +114,24 @@ TEST_F(OpenWave, MemoryBorrowsTheCallersBytesAndCopiesOnlyTheFormat) {
 int fillCalls = 0;
 void HXCALLBACK countFill(void *, uint32_t, uint32_t) { ++fillCalls; }
 
+TEST_F(OpenWave, MemoryCopiesOnlySamplesItCannotReadWhereTheyLie) {
+  Bytes floats = hx::test::formatBody(3, 1, 22050, 32);
+  std::vector<uint32_t> held(samples.size() / 4 + 1); // on a 4-byte boundary
+  uint8_t *base = reinterpret_cast<uint8_t *>(held.data());
+  const uint32_t length = uint32_t(samples.size());
+  for (int offset : {0, 2}) {
+    std::memcpy(base + offset, samples.data(), length);
+    WaveMemoryDesc desc{floats.data(), base + offset, length, 5};
+    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+    ASSERT_NE(wave, nullptr);
+    const char *data = wave->header.data;
+    EXPECT_EQ(data == reinterpret_cast<const char *>(base + offset), offset == 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % 4, 0u);
+    EXPECT_EQ(std::memcmp(data, samples.data(), length), 0);
+    EXPECT_EQ(HXWaveMixFreeWave(nullptr, wave), 0u);
+  }
+}
+
 TEST_F(OpenWave, StreamMakesItsOwnBufferAndCallsNothingYet) {
   WaveStreamDesc desc{stereo16.data(), 4096, countFill, 42, 2};
   WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Stream);

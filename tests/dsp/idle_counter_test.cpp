@@ -15,9 +15,8 @@ TEST(IdleCounter, CountsSilentBlocks) {
   };
   // A new counter is idle; after a full block the fourth empty block of 256
   // reaches the limit and is still processed; the fifth is skipped.
-  const Block blocks[] = {{0, false, 1000}, {256, true, 0},   {0, true, 256},    {0, true, 512},
-                          {0, true, 768},   {0, true, 1000}, {0, false, 1000}, {100, true, 156},
-                          {0, true, 412},   {300, true, 0}};
+  const Block blocks[] = {{0, false, 1000}, {256, true, 0},   {0, true, 256},   {0, true, 512}, {0, true, 768},
+                          {0, true, 1000},  {0, false, 1000}, {100, true, 156}, {0, true, 412}, {300, true, 0}};
   IdleCounter counter;
   auto buf = test::makeBuffer(512);
   int i = 0;

@@ -27,9 +27,9 @@ uint8_t ref8(float x, int offset) {
 // Values around every rounding and clamping edge, then noise over and beyond
 // the full range.
 std::vector<float> edgeValues() {
-  std::vector<float> v = {0.5f,     1.5f,     2.5f,     -0.5f,    -1.5f,    127.0f,   128.0f,   127.5f,
-                          -127.5f,  32767.0f, 32767.4f, 32767.5f, 32768.0f, -32768.0f, -32768.5f, -32769.0f,
-                          1e9f,     -1e9f,    255.5f,   -128.5f,  -129.0f,  -32896.f, -32897.f, 32639.5f};
+  std::vector<float> v = {0.5f,    1.5f,     2.5f,     -0.5f,    -1.5f,    127.0f,    128.0f,    127.5f,
+                          -127.5f, 32767.0f, 32767.4f, 32767.5f, 32768.0f, -32768.0f, -32768.5f, -32769.0f,
+                          1e9f,    -1e9f,    255.5f,   -128.5f,  -129.0f,  -32896.f,  -32897.f,  32639.5f};
   auto noise = test::randomValues<float>(1001, -40000, 40000);
   v.insert(v.end(), noise.begin(), noise.end());
   return v;

@@ -33,6 +33,7 @@ TEST(PitchKernels, Mono16Table) {
       {"no overflow in the half-sum", {32767, 32767, -32768, -32768}, 2, 0x10000, 0, 0x8000, {32767, -1}, 2, 0x8000},
       {"last frame repeats", {5, 9}, 4, 0x8000, 0, 0, {5, 7, 9, 9}, 2, 0},
       {"empty source", {}, 4, 0x18000, 0, 0x24000, {}, 0, 0x24000},
+      {"glide stops at standing still", {0, 10, 20}, 4, 0x8000, -0x6000, 0, {0, 5, 5, 5}, 0, 0xA000},
   };
   for (const StepCase &c : cases) {
     int srcFrames = int(c.src.size()), dstFrames = c.room;
@@ -44,6 +45,16 @@ TEST(PitchKernels, Mono16Table) {
     EXPECT_EQ(srcFrames, c.consumed) << c.name;
     EXPECT_EQ(position, c.positionAfter) << c.name;
   }
+}
+
+TEST(PitchKernels, NegativeSourceCountIsEmpty) {
+  int srcFrames = -5, dstFrames = 2;
+  uint32_t position = 0x4000;
+  int16_t out[2];
+  stepMono16(nullptr, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  EXPECT_EQ(dstFrames, 0);
+  EXPECT_EQ(srcFrames, 0);
+  EXPECT_EQ(position, 0x4000u);
 }
 
 TEST(PitchKernels, EightBitAndStereoAverageEachSide) {

@@ -1,6 +1,7 @@
 #include "mixer/output/wave_out_device.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "mixer/dsp/numeric.h"
 #include "mixer/platform/sim/sim_card.h"
 #include "mixer/platform/wave_out_backend.h"
 #include "tests/output/pattern_client.h"
@@ -159,6 +161,18 @@ TEST(WaveOutDevice, SilentFirstPumpResetsTheDevice) {
   EXPECT_EQ(rig.card->blocksPlayed(), 0);
   for (WaveHeader &header : rig.device->headers)
     EXPECT_TRUE(header.flags & waveHeaderFlag::done);
+}
+
+// Blocks of no frames (3 ms latency) render nothing and count as silent.
+TEST(WaveOutDevice, EmptyBlocksStopForSilence) {
+  SimRig rig(0, 3);
+  rig.client.audibleCalls = -1;
+  ASSERT_EQ(rig.activate(1), 0);
+  rig.pump();
+  EXPECT_EQ(rig.client.mixCalls, 0);
+  EXPECT_EQ(rig.device->running, 0);
+  rig.advance(100);
+  EXPECT_EQ(rig.client.notifications, 1);
 }
 
 // Every block the card returns is refilled once by the window's pump; after
@@ -340,6 +354,84 @@ TEST(WaveOutDevice, FileBackendRecordsWhatItPlays) {
   device.reset();
   WaveFormat format{};
   expectPattern(wavSamples(path, format), 8 * 110);
+}
+
+} // namespace
+} // namespace hx
+
+namespace hx {
+namespace {
+
+// The platform's own sound system (waveOut; ALSA where HXWAVEMIX_AUDIO names
+// an ALSA device): blocks come back in real time through the callback
+// window, the silence stop resets the device, closing leaves no header
+// prepared. Skipped where the machine has no sound device. Another program
+// may restart the shared sound server meanwhile, so a play that never ends
+// is tried again with a fresh device.
+TEST(WaveOutDeviceSystem, PlaysThroughTheCallbackWindowUntilSilent) {
+  for (int attempt = 1;; ++attempt) {
+    std::unique_ptr<WaveOutApi> api = createWaveOutApi();
+    ASSERT_TRUE(api);
+    if (api->deviceCount() == 0)
+      GTEST_SKIP() << "no sound device";
+    PatternClient client;
+    client.audibleCalls = 12;
+    std::unique_ptr<WaveOutDevice> device;
+    ASSERT_EQ(WaveOutDevice::create(std::move(api), stereo22k, 0, 100, waveMapper, nullptr, device), 0);
+    device->attach(&client);
+    {
+      LockScope scope(client.lock);
+      int opened = device->setActive(1);
+      for (int retry = 0; opened != 0 && retry < 20; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        opened = device->setActive(1);
+      }
+      ASSERT_EQ(opened, 0);
+      device->pump();
+      EXPECT_EQ(device->running, 1);
+    }
+    bool stopped = waitFor(*device, [&] { return device->running == 0; });
+    {
+      LockScope scope(client.lock);
+      EXPECT_EQ(device->setActive(0), 0);
+    }
+    for (WaveHeader &header : device->headers)
+      EXPECT_FALSE(headerFlags(header) & waveHeaderFlag::prepared);
+    if (!stopped && attempt < 3)
+      continue;
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(client.mixCalls, 16) << "twelve audible blocks, then four silent ones";
+    EXPECT_GT(client.notifications, 1) << "the returned blocks pumped the device";
+    break;
+  }
+}
+
+} // namespace
+} // namespace hx
+
+namespace hx {
+namespace {
+
+// On a real device the probe either measures or falls back; either way it
+// says which, and leaves the device closed for the session to open.
+TEST(WaveOutDeviceSystem, DetectsTheBlockLength) {
+  std::unique_ptr<WaveOutApi> api = createWaveOutApi();
+  ASSERT_TRUE(api);
+  if (api->deviceCount() == 0)
+    GTEST_SKIP() << "no sound device";
+  test::DebugCapture debug;
+  std::unique_ptr<WaveOutDevice> device;
+  ASSERT_EQ(WaveOutDevice::create(std::move(api), stereo22k, waveOutFlag::manualPump, 0, waveMapper, nullptr, device),
+            0);
+  int ms = 0;
+  if (std::sscanf(debug.text.c_str(), "Kavrel:  (FYI) detected DMA buffer size = %d ms\n", &ms) == 1) {
+    EXPECT_EQ(mulDivRound(device->blockLength, 1000, 22050), ms);
+    EXPECT_GE(ms, 2);
+  } else {
+    EXPECT_EQ(debug.text, "Kavrel:  Latency auto-detection failed.\n");
+    EXPECT_EQ(device->blockLength, 1654);
+  }
+  EXPECT_EQ(device->setActive(1), 0);
 }
 
 } // namespace

@@ -61,7 +61,8 @@ TEST_P(DelayGlideCases, MatchesTheSampleBySampleReference) {
 
 INSTANTIATE_TEST_SUITE_P(DelayGlide, DelayGlideCases,
                          testing::Values(GlideCase{"Steady", 5, 5, 100, 1}, GlideCase{"Grows", 0, 6, 60, 10},
-                                         GlideCase{"Shrinks", 6, 0, 30, 5}, GlideCase{"FasterThanOnePerSample", 0, 14, 3, 1},
+                                         GlideCase{"Shrinks", 6, 0, 30, 5},
+                                         GlideCase{"FasterThanOnePerSample", 0, 14, 3, 1},
                                          GlideCase{"JumpsWithoutSteps", 9, 2, 0, 1}),
                          [](const testing::TestParamInfo<GlideCase> &info) { return info.param.name; });
 

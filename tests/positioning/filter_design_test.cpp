@@ -28,10 +28,10 @@ TEST(FilterDesign, ConjugatePairs) {
     float a1, a2;
   };
   const Case cases[] = {
-      {0, 0.5f, 44100, -1.0f, 0.25f},        // on the real axis
-      {11025, 0.8f, 44100, 0.0f, 0.64f},     // a quarter of the rate
-      {5512.5f, 0.9f, 11025, 1.8f, 0.81f},   // at Nyquist
-      {4999, 0, 11025, 0.0f, 0.0f},          // a vanished half
+      {0, 0.5f, 44100, -1.0f, 0.25f},      // on the real axis
+      {11025, 0.8f, 44100, 0.0f, 0.64f},   // a quarter of the rate
+      {5512.5f, 0.9f, 11025, 1.8f, 0.81f}, // at Nyquist
+      {4999, 0, 11025, 0.0f, 0.0f},        // a vanished half
   };
   for (const Case &c : cases) {
     std::array<float, 2> pair = conjugatePair(c.frequency, c.radius, c.rate);

@@ -35,14 +35,10 @@ TEST(HeadphoneSpatializer, InterauralDifferencesAndWeightsByAzimuth) {
   };
   const float far = 0.668344f; // -3.5 dB
   const Case cases[] = {
-      {90, 14, 0, far, 1, 1, 0},
-      {-90, 0, 14, 1, far, 1, 0},
-      {270, 0, 14, 1, far, 1, 0},
-      {120, 10, 0, dbToGain(60 * -0.03888889f), 1, 0.809017f, 0.587785f},
-      {180, 0, 0, 1, 1, 0, 1},
-      {165, 2, 0, dbToGain(15 * -0.03888889f), 1, 0, 1},
-      {0, 0, 0, 1, 1, 1, 0},
-      {719.6f, 0, 0, 1, 1, 1, 0}, // rounds to 720, two whole turns
+      {90, 14, 0, far, 1, 1, 0},  {-90, 0, 14, 1, far, 1, 0},
+      {270, 0, 14, 1, far, 1, 0}, {120, 10, 0, dbToGain(60 * -0.03888889f), 1, 0.809017f, 0.587785f},
+      {180, 0, 0, 1, 1, 0, 1},    {165, 2, 0, dbToGain(15 * -0.03888889f), 1, 0, 1},
+      {0, 0, 0, 1, 1, 1, 0},      {719.6f, 0, 0, 1, 1, 1, 0}, // rounds to 720, two whole turns
   };
   for (const Case &c : cases) {
     HeadphoneFixture f;
@@ -63,8 +59,8 @@ TEST(HeadphoneSpatializer, DelaysReachTheDelayedPairsOnly) {
   f.spatializer.setAzimuth(90);
   f.render();
   for (int pair = 0; pair < kHeadphoneBusPairs; ++pair) {
-    bool delayed = pair == kHeadphoneDirect || pair == kHeadphoneRear || pair == kHeadphoneUpper ||
-                   pair == kHeadphoneLower;
+    bool delayed =
+        pair == kHeadphoneDirect || pair == kHeadphoneRear || pair == kHeadphoneUpper || pair == kHeadphoneLower;
     EXPECT_EQ(f.spatializer.glide(2 * pair).target(), delayed ? 14 : 0) << pair;
     EXPECT_EQ(f.spatializer.glide(2 * pair + 1).target(), 0) << pair;
   }
@@ -98,7 +94,7 @@ TEST(HeadphoneSpatializer, DistanceAndRoomGains) {
       {2.0f, 1.0f, 1.0f, 0, kPosition3D, 0.5f, 0},
       {2.0f, 1.0f, 0.5f, 0, kPosition3D, 1.0f / 1.5f, 0},
       {2.0f, 1.0f, 0.0f, 0, kPosition3D, 1.0f, 0},
-      {2.0f, 1.0f, 1.0f, 10, kPosition3D, 0.5f, 0},                 // no range flag: no room
+      {2.0f, 1.0f, 1.0f, 10, kPosition3D, 0.5f, 0}, // no range flag: no room
       {2.0f, 1.0f, 1.0f, 10, kPosition3D | kPositionRange, 0.5f, room10},
       {2.0f, 0.0f, 1.0f, 10, kPosition3D | kPositionRange, 1.0f, 0}, // no minimum distance: no division
   };

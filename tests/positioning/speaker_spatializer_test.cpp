@@ -34,8 +34,8 @@ TEST(SpeakerSpatializer, AzimuthAndElevationIndices) {
     int index;
   };
   // The quotient truncates toward zero, so -90 lands on -84 degrees, 270 on -90.
-  const Case azimuths[] = {{0, 15}, {-4, 15}, {-10, 14}, {357, 15}, {90, 30}, {270, 0}, {-90, 1},
-                           {180, 45}, {-200, 43}, {560, 48}, {1077, 15}, {-730, 14}};
+  const Case azimuths[] = {{0, 15},  {-4, 15},  {-10, 14},  {357, 15}, {90, 30},   {270, 0},
+                           {-90, 1}, {180, 45}, {-200, 43}, {560, 48}, {1077, 15}, {-730, 14}};
   for (const Case &c : azimuths) {
     SpeakerFixture f;
     f.spatializer.setAzimuth(c.azimuth);
@@ -126,7 +126,7 @@ TEST(SpeakerSpatializer, RenderModesWriteTheirBuses) {
   EXPECT_EQ(f.buses.owned[2 * kSpeakerDirect]->validCount, 8);
   for (int b = 2; b < kSpeakerBuses; ++b)
     EXPECT_EQ(f.buses.owned[b]->validCount, 0) << b;
-  const float e0 = 0.9428090f; // cos of the 30 degree elevation row
+  const float e0 = 0.9428090f;                                             // cos of the 30 degree elevation row
   EXPECT_NEAR(f.buses.read(2 * kSpeakerDirect, 8)[7], 1000.0f * e0, 0.1f); // (0 + 1) direct left + virtual left
   // Mono then writes every pair that has a gain, after the pair render.
   f.spatializer.renderMono(&span, 8);

@@ -117,6 +117,30 @@ TEST(RiffWave, CopiesOnAn8ByteBoundaryAndReadsInPlaceWithoutACopy) {
   EXPECT_EQ(inPlace.source->data(), image.data() + image.size() - samples.size());
 }
 
+// Chunks start on even offsets only: float samples after an 18-byte "fmt "
+// chunk lie two bytes off a multiple of four and are copied to be read.
+TEST(RiffWave, InPlaceSamplesAtAnAddressUnfitForTheirWidthAreCopied) {
+  const Bytes none;
+  Bytes floats = test::formatBody(3, 1, 44100, 32, &none); // 18 bytes
+  Bytes eightBit = test::formatBody(1, 1, 8000, 8, &none);
+  std::vector<uint32_t> aligned(64);
+  struct Case {
+    const Bytes &format;
+    bool copied;
+  };
+  for (const Case &c : {Case{floats, true}, Case{pcmFormat, false}, Case{eightBit, false}}) {
+    Bytes image = test::riff({chunk("fmt ", c.format), chunk("data", samples)});
+    std::memcpy(aligned.data(), image.data(), image.size()); // the image on a 4-byte boundary
+    const uint8_t *bytes = reinterpret_cast<const uint8_t *>(aligned.data());
+    std::unique_ptr<WaveSource> source;
+    ASSERT_EQ(riffWaveInPlace(bytes, uint32_t(image.size()), source), 0);
+    const uint8_t *inPlace = bytes + image.size() - samples.size();
+    EXPECT_EQ(source->data() != inPlace, c.copied);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(source->data()) % (c.copied ? 8 : 2), 0u);
+    EXPECT_EQ(std::memcmp(source->data(), samples.data(), samples.size()), 0);
+  }
+}
+
 TEST(RiffWave, FormatBlockIsTheWholeChunkWithANeverOverstatedExtraCount) {
   Bytes extra = {0x20, 0x00, 0xF9, 0x01}; // e.g. samples per block of a codec
   Bytes adpcm = test::formatBody(0x11, 1, 22050, 4, &extra);

@@ -78,6 +78,8 @@ public:
     return waveOutResult::ok;
   }
 
+  // Paused, written blocks wait to be fed to the ring; what the ring holds
+  // already plays out (the device only pauses an idle stream it starts).
   void setPaused(bool paused) {
     std::lock_guard<std::mutex> guard(mutex_);
     paused_ = paused;
