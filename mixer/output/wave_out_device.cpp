@@ -133,6 +133,9 @@ void WaveOutDevice::pump() {
     if (flags & waveOutFlag::keepRunning)
       continue;
     silentRun = audible ? 0 : silentRun + 1;
+    // Four silent blocks decide the stop: rendering more would only be reset.
+    if (silentRun >= blockCount)
+      break;
   }
   if (silentRun >= blockCount) {
     api->reset(waveOut);
