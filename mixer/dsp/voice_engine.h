@@ -58,5 +58,8 @@ protected:
 
 // The process-wide floating-point engine.
 const VoiceEngine *floatEngine();
+// The process-wide fixed-point engine (named after the packed-integer
+// instructions it was first written for).
+const VoiceEngine *mmxEngine();
 
 } // namespace hx

@@ -1,5 +1,6 @@
 #include "mixer/session/mix_session.h"
 
+#include "mixer/dsp/processor_probe.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/output/output_device.h"
 #include "mixer/positioning/output_stage.h"
@@ -15,9 +16,16 @@ namespace hx {
 
 namespace {
 
-// The engine a math choice asks for. The fixed-point engine is not part of
-// the library yet, so every choice mixes in floating point.
-const VoiceEngine *engineFor(int) { return floatEngine(); }
+// The engine a math choice asks for: 2 floating point, 3 fixed point, and
+// anything else fixed point when the processor has the instructions it is
+// built with.
+const VoiceEngine *engineFor(int math) {
+  if (math == 2)
+    return floatEngine();
+  if (math == 3 || (processorHasCpuid() && processorHasSse2()))
+    return mmxEngine();
+  return floatEngine();
+}
 
 void *newScratch(int blockFrames) { return ::operator new(std::size_t(blockFrames) * 4, std::nothrow); }
 
@@ -35,7 +43,8 @@ int MixSession::create(const MixConfig &config, MixSession *&out) {
   }
   session->device = device;
   session->voiceEngine = engineFor(config.math);
-  session->blockFrames = 256;
+  // The fixed-point engine mixes in longer blocks.
+  session->blockFrames = session->voiceEngine == mmxEngine() ? 1024 : 256;
   session->renderClient = new (std::nothrow) SessionRenderClient(*session);
   session->scratchA = newScratch(session->blockFrames);
   session->scratchB = newScratch(session->blockFrames);

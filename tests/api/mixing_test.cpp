@@ -6,11 +6,13 @@
 namespace hx::test {
 namespace {
 
+constexpr int kFloatingPoint = 2, kFixedPoint = 3;
+
 class Mixing : public OfflineSession {
 protected:
   void SetUp() override {
     OfflineSession::SetUp();
-    s = open();
+    s = open(22050, 40, 0, kFloatingPoint); // the step lengths below are its blocks of 256
     ASSERT_TRUE(s);
     HXWaveMixOpenChannel(s, 0, 0);
     heard = &record(s, 0);
@@ -28,6 +30,14 @@ TEST_F(Mixing, RequestsAreCutIntoSteps) {
   HXWaveMixPlayEx(s, 0, 0, rampWave(5000), 0, nullptr);
   EXPECT_EQ(mix(s, 600), 1);
   EXPECT_EQ(heard->calls, (std::vector<int>{256, 256, 88}));
+  // The fixed-point engine mixes in blocks of 1024.
+  HXSESSION fixed = open(22050, 40, 0, kFixedPoint);
+  ASSERT_TRUE(fixed);
+  HXWaveMixOpenChannel(fixed, 0, 0);
+  RecordingSpatializer &fixedHeard = record(fixed, 0);
+  HXWaveMixPlayEx(fixed, 0, 0, rampWave(5000), 0, nullptr);
+  EXPECT_EQ(mix(fixed, 1200), 1);
+  EXPECT_EQ(fixedHeard.calls, (std::vector<int>{1024, 176}));
 }
 
 TEST_F(Mixing, TheNextEntryStartsInTheSameStep) {

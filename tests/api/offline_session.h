@@ -70,13 +70,15 @@ protected:
     std::remove(recordPath.c_str());
   }
 
-  HXSESSION open(uint32_t rate = 22050, int latencyMs = 40, int channels = 0) {
+  // math: 2 floating point, 3 fixed point, anything else detects.
+  HXSESSION open(uint32_t rate = 22050, int latencyMs = 40, int channels = 0, int math = 0) {
     MixConfig config{};
     config.size = 36;
     config.flags = HXMix_ManualPump;
     config.samplesPerSec = rate;
     config.latencyMs = latencyMs;
     config.channelCount = channels;
+    config.math = math;
     HXSESSION s = HXWaveMixInitEx(&config);
     if (s)
       sessions.push_back(s);

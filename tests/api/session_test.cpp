@@ -1,5 +1,6 @@
 #include "tests/api/offline_session.h"
 
+#include "mixer/dsp/voice_engine.h"
 #include "mixer/output/output_device.h"
 #include "mixer/session/library_state.h"
 
@@ -17,7 +18,10 @@ TEST_F(Session, DefaultsWithoutAConfigurationFile) {
   EXPECT_EQ(inner.device->format.channels, 2);
   EXPECT_EQ(inner.device->format.bitsPerSample, 16);
   EXPECT_EQ(inner.channelCount, 8);
-  EXPECT_EQ(inner.blockFrames, 256);
+  // Every processor these tests run on has the fixed-point engine's
+  // instructions, so detection takes it.
+  EXPECT_EQ(inner.voiceEngine, mmxEngine());
+  EXPECT_EQ(inner.blockFrames, 1024);
   int placement = -1;
   EXPECT_EQ(HXWaveMixGetSpeakerPlacement(s, &placement), 0u);
   EXPECT_EQ(placement, 0);
@@ -37,14 +41,23 @@ TEST_F(Session, RecordValuesAreKept) {
     uint32_t rate;
     int math;
     int channels;
+    const VoiceEngine *engine;
+    int blockFrames;
   };
-  const Case cases[] = {{11025, 2, 0}, {44100, 3, 3}, {22050, 0, 12}};
+  // Math 2 is floating point, 3 fixed point, anything else detects (and finds
+  // the instructions on every processor these tests run on).
+  const Case cases[] = {{11025, 2, 0, floatEngine(), 256},
+                        {44100, 3, 3, mmxEngine(), 1024},
+                        {22050, 0, 12, mmxEngine(), 1024},
+                        {22050, 7, 0, mmxEngine(), 1024}};
   for (const Case &c : cases) {
     MixConfig config{36, HXMix_ManualPump, c.rate, nullptr, nullptr, c.channels, 0, 40, c.math};
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.rate;
     EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate);
     EXPECT_EQ(inside(s).channelCount, c.channels ? c.channels : 8);
+    EXPECT_EQ(inside(s).voiceEngine, c.engine) << c.math;
+    EXPECT_EQ(inside(s).blockFrames, c.blockFrames) << c.math;
     EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
   }
   // 48000 Hz is used as given, and the speaker stage has no filters for it.

@@ -1,0 +1,99 @@
+#include "mixer/dsp/fixed_biquad_chain.h"
+
+#include "mixer/dsp/fixed_buffer.h"
+#include "mixer/dsp/fixed_coefficients.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace hx {
+
+namespace {
+
+void runSection(FixedBiquadChain::Section &s, int16_t *x, int count) {
+  int64_t x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
+  const int grouped = count / 4 * 4;
+  int i = 0;
+  for (; i < grouped; i += 2) {
+    const int64_t in0 = x[i], in1 = x[i + 1];
+    const int out0 = clampSample((s.pairX[0] * in0 + s.pairX[1] * in1 + s.pairPast[0] * x2 + s.pairPast[1] * x1 +
+                                  s.pairY[0] * y2 + s.pairY[1] * y1 + 4096) >>
+                                 13);
+    const int out1 = clampSample((s.pairX[2] * in0 + s.pairX[3] * in1 + s.pairPast[2] * x2 + s.pairPast[3] * x1 +
+                                  s.pairY[2] * y2 + s.pairY[3] * y1 + 4096) >>
+                                 13);
+    x[i] = int16_t(out0);
+    x[i + 1] = int16_t(out1);
+    x2 = in0;
+    x1 = in1;
+    y2 = out0;
+    y1 = out1;
+  }
+  for (; i < count; ++i) {
+    const int64_t in = x[i];
+    const int out = clampSample((s.b * in + s.bb1 * x1 + s.bb2 * x2 - s.a1 * y1 - s.a2 * y2 + 4096) >> 13);
+    x[i] = int16_t(out);
+    x2 = x1;
+    x1 = in;
+    y2 = y1;
+    y1 = out;
+  }
+  s.x1 = int(x1);
+  s.x2 = int(x2);
+  s.y1 = int(y1);
+  s.y2 = int(y2);
+}
+
+} // namespace
+
+int FixedBiquadChain::isIdle() { return idle_.isIdle(); }
+
+void FixedBiquadChain::reset() {
+  idle_.reset();
+  for (int i = 0; i < sectionCount_; ++i) {
+    Section &s = sections_[i];
+    s.x1 = s.x2 = s.y1 = s.y2 = 0;
+  }
+}
+
+void FixedBiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
+  count = std::min(count, buf->capacity);
+  if (!idle_.check(buf, count))
+    return;
+  int16_t *x = static_cast<FixedBuffer *>(buf)->samples();
+  for (int i = 0; i < sectionCount_; ++i)
+    runSection(sections_[i], x, count);
+}
+
+int FixedBiquadChain::configure(const BiquadSpec *spec) {
+  if (!spec || spec->sectionCount < 0 || spec->sectionCount > INT_MAX / int(sizeof(Section)) ||
+      (spec->sectionCount > 0 && !spec->sections))
+    return kConfigureFailed;
+  if (spec->sectionCount != sectionCount_) {
+    if (!sections_.allocate(spec->sectionCount))
+      return kConfigureFailed;
+    sectionCount_ = spec->sectionCount;
+  }
+  for (int i = 0; i < sectionCount_; ++i) {
+    const float *c = spec->sections + i * 4;
+    const double a1 = c[0], a2 = c[1], b1 = c[2], b2 = c[3];
+    const double b = sectionGain(spec->gain, sectionCount_, i);
+    Section &s = sections_[i];
+    s.b = toFixed32(b, 13);
+    s.a1 = toFixed32(a1, 13);
+    s.a2 = toFixed32(a2, 13);
+    s.bb1 = toFixed32(b * b1, 13);
+    s.bb2 = toFixed32(b * b2, 13);
+    const double px[4] = {b, 0.0, b * (b1 - a1), b};
+    const double pp[4] = {b * b2, b * b1, -b * a1 * b2, b * (b2 - a1 * b1)};
+    const double py[4] = {-a2, -a1, a1 * a2, a1 * a1 - a2};
+    for (int k = 0; k < 4; ++k) {
+      s.pairX[k] = toFixed16(px[k], 13);
+      s.pairPast[k] = toFixed16(pp[k], 13);
+      s.pairY[k] = toFixed16(py[k], 13);
+    }
+  }
+  return kConfigured;
+}
+
+} // namespace hx

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+// The kernels of the fixed-point buffer: 16-bit samples, Q15 gains, every
+// sum saturated to -32768..32767.
+//
+// Ramps of 8- and 16-bit sources walk blocks of 16 samples: the first eight
+// use gain gA, the last eight gB = gA + 8 * step, and the product loses its
+// lowest bit (((x * g) >> 16) * 2); after each block both gains grow by
+// 16 * step. The count mod 16 samples at the end continue from gA, one gain
+// each growing by step, with the full product (x * g) >> 15. Gains are held
+// to the Q15 range throughout. Add forms add to the destination with
+// saturation, store forms overwrite it.
+namespace hx {
+
+// roundToInt(gain * 32767) held to -32768..32767: unity is 32767.
+int toQ15(float gain);
+
+void fixedAdd8(int16_t *dst, const uint8_t *src, int gain, int step, int count);
+void fixedStore8(int16_t *dst, const uint8_t *src, int gain, int step, int count);
+void fixedAdd16(int16_t *dst, const int16_t *src, int gain, int step, int count);
+void fixedStore16(int16_t *dst, const int16_t *src, int gain, int step, int count);
+// Float sources (full scale +-1.0): each sample is roundToInt(gain * 32768 * x)
+// with the float gain growing by step after every sample; NaN counts as 0.
+void fixedAddFloat(int16_t *dst, const float *src, float gain, float step, int count);
+void fixedStoreFloat(int16_t *dst, const float *src, float gain, float step, int count);
+
+void addSaturated(int16_t *dst, const int16_t *src, int count);
+
+// Output conversions: bytes are (x + 32768) >> 8, floats x * 2^-15.
+void fixedToPcm8(const int16_t *src, uint8_t *dst, int count);
+void fixedToPcm8Stereo(const int16_t *left, const int16_t *right, uint8_t *frames, int frameCount);
+void fixedToUnitFloat(const int16_t *src, float *dst, int count);
+void fixedToUnitFloatStereo(const int16_t *left, const int16_t *right, float *frames, int frameCount);
+
+// Nonzero when no sample reaches an absolute value of 10.
+int fixedBelowTen(const int16_t *src, int count);
+
+} // namespace hx

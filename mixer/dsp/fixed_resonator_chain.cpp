@@ -1,0 +1,84 @@
+#include "mixer/dsp/fixed_resonator_chain.h"
+
+#include "mixer/dsp/fixed_buffer.h"
+#include "mixer/dsp/fixed_coefficients.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace hx {
+
+namespace {
+
+void runSection(FixedResonatorChain::Section &s, int16_t *x, int count) {
+  int64_t y1 = s.y1, y2 = s.y2;
+  const int grouped = count / 4 * 4;
+  int i = 0;
+  for (; i < grouped; i += 2) {
+    const int64_t x0 = x[i], x1 = x[i + 1];
+    const int out0 = clampSample(((s.pairX[0] * x0) >> 13) + ((s.pairY[0] * y2 + s.pairY[1] * y1) >> 13));
+    const int out1 = clampSample(((s.pairX[2] * x0 + s.pairX[3] * x1) >> 13) +
+                                 ((s.pairY[2] * y2 + s.pairY[3] * y1) >> 13));
+    x[i] = int16_t(out0);
+    x[i + 1] = int16_t(out1);
+    y2 = out0;
+    y1 = out1;
+  }
+  for (; i < count; ++i) {
+    const int out = clampSample((s.b * int64_t(x[i]) - s.a1 * y1 - s.a2 * y2) >> 14);
+    x[i] = int16_t(out);
+    y2 = y1;
+    y1 = out;
+  }
+  s.y1 = int(y1);
+  s.y2 = int(y2);
+}
+
+} // namespace
+
+int FixedResonatorChain::isIdle() { return idle_.isIdle(); }
+
+void FixedResonatorChain::reset() {
+  idle_.reset();
+  for (int i = 0; i < sectionCount_; ++i)
+    sections_[i].y1 = sections_[i].y2 = 0;
+}
+
+void FixedResonatorChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
+  count = std::min(count, buf->capacity);
+  if (!idle_.check(buf, count))
+    return;
+  int16_t *x = static_cast<FixedBuffer *>(buf)->samples();
+  for (int i = 0; i < sectionCount_; ++i)
+    runSection(sections_[i], x, count);
+}
+
+int FixedResonatorChain::configure(const ResonatorSpec *spec) {
+  if (!spec || spec->designRate <= 0 || spec->count < 0 || spec->count > INT_MAX / int(sizeof(Section)) ||
+      (spec->count > 0 && !spec->poles))
+    return kConfigureFailed;
+  if (spec->count != sectionCount_) {
+    if (!sections_.allocate(spec->count))
+      return kConfigureFailed;
+    sectionCount_ = spec->count;
+  }
+  constexpr double kTwoPi = 6.283185307179586476925;
+  for (int i = 0; i < sectionCount_; ++i) {
+    const double f = spec->poles[i].frequency, r = spec->poles[i].radius;
+    const double a1 = -2.0 * r * std::cos(kTwoPi * f / spec->designRate), a2 = r * r;
+    const double b = sectionGain(spec->gain, sectionCount_, i);
+    Section &s = sections_[i];
+    s.b = toFixed16(b, 14);
+    s.a1 = toFixed16(a1, 14);
+    s.a2 = toFixed16(a2, 14);
+    const double px[4] = {b, 0.0, -b * a1, b}, py[4] = {-a2, -a1, a1 * a2, a1 * a1 - a2};
+    for (int k = 0; k < 4; ++k) {
+      s.pairX[k] = toFixed16(px[k], 13);
+      s.pairY[k] = toFixed16(py[k], 13);
+    }
+  }
+  return kConfigured;
+}
+
+} // namespace hx

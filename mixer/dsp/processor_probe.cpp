@@ -1,0 +1,18 @@
+#include "mixer/dsp/processor_probe.h"
+
+#include <cpuid.h>
+
+namespace hx {
+
+// The compiler's probe toggles the ID bit on 32-bit processors; 64-bit ones
+// always have the instruction.
+int processorHasCpuid() { return __get_cpuid_max(0, nullptr) != 0; }
+
+int processorHasSse2() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!processorHasCpuid() || !__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+    return 0;
+  return (edx & bit_SSE2) != 0;
+}
+
+} // namespace hx
