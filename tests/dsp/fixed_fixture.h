@@ -1,7 +1,10 @@
 #pragma once
+#include "buffer_fixture.h"
 #include "mixer/dsp/fixed_buffer.h"
 #include "mixer/dsp/voice_engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -26,5 +29,40 @@ inline void fill(FixedBuffer &buf, const Samples &values, int start = 0) {
 
 // Raw storage from index 0 (the carried tail first).
 inline Samples storage(const FixedBuffer &buf, int count) { return Samples(buf.samples(), buf.samples() + count); }
+
+// Runs the same input through a floating-point node and its fixed-point twin
+// in blocks of uneven lengths (so the pair forms meet their scalar tails) and
+// returns the largest difference between the outputs. The tap delay writes
+// into an empty output; the other nodes work in place.
+inline float largestDifference(FilterNode &floatNode, FilterNode &fixedNode, const Samples &input,
+                               bool tapDelay = false) {
+  static const int lengths[] = {256, 101, 7, 62};
+  auto floatIn = makeBuffer(256), floatOut = makeBuffer(256);
+  auto fixedIn = makeFixedBuffer(256), fixedOut = makeFixedBuffer(256);
+  float largest = 0.0f;
+  for (size_t at = 0, k = 0; at < input.size(); ++k) {
+    const int n = std::min(lengths[k % 4], int(input.size() - at));
+    const Samples block(input.begin() + long(at), input.begin() + long(at) + n);
+    fill(*floatIn, std::vector<float>(block.begin(), block.end()));
+    fill(*fixedIn, block);
+    FloatBuffer &floatResult = tapDelay ? *floatOut : *floatIn;
+    FixedBuffer &fixedResult = tapDelay ? *fixedOut : *fixedIn;
+    floatNode.process(floatIn.get(), &floatResult, n);
+    fixedNode.process(fixedIn.get(), &fixedResult, n);
+    for (int i = 0; i < n; ++i)
+      largest = std::max(largest, std::fabs(floatResult.samples()[i] - float(fixedResult.samples()[i])));
+    for (SampleBuffer *buf : {(SampleBuffer *)floatIn.get(), (SampleBuffer *)floatOut.get(),
+                              (SampleBuffer *)fixedIn.get(), (SampleBuffer *)fixedOut.get()})
+      buf->advance(buf->validCount);
+    at += size_t(n);
+  }
+  return largest;
+}
+
+// Uniform noise of the given level.
+inline Samples noise(int count, int level, unsigned seed = 7) {
+  const auto values = randomValues<int>(count, -level, level, seed);
+  return Samples(values.begin(), values.end());
+}
 
 } // namespace hx::test

@@ -1,0 +1,65 @@
+#include "mixer/dsp/fixed_engine.h"
+
+#include "fixed_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace hx {
+namespace {
+
+TEST(FixedEngine, OneProcessWideInstanceBesideTheFloatingPointOne) {
+  ASSERT_NE(mmxEngine(), nullptr);
+  EXPECT_EQ(mmxEngine(), mmxEngine());
+  EXPECT_NE(mmxEngine(), floatEngine());
+  EXPECT_NE(dynamic_cast<const FixedEngine *>(mmxEngine()), nullptr);
+}
+
+// Every factory hands back a reset, idle node of the fixed-point kind.
+TEST(FixedEngine, FactoriesReturnIdleFixedPointNodes) {
+  const DelayTap tap{4, 1.0f};
+  const DelayTapSet taps{&tap, 1};
+  const float c[2] = {1, 1};
+  const FirSpec fir{c, 2};
+  const float section[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+  const BiquadSpec biquad{1.0f, 1, section};
+  const PolePair pole{440.0f, 0.9f};
+  const ResonatorSpec resonator{44100, 1.0f, 1, &pole};
+  const VoiceEngine *engine = mmxEngine();
+  std::unique_ptr<FilterNode> nodes[] = {
+      std::unique_ptr<FilterNode>(engine->createTapDelay(&taps)),
+      std::unique_ptr<FilterNode>(engine->createFir(&fir)),
+      std::unique_ptr<FilterNode>(engine->createBiquadChain(&biquad)),
+      std::unique_ptr<FilterNode>(engine->createResonatorChain(&resonator)),
+      std::unique_ptr<FilterNode>(engine->createHighPass(44100)),
+  };
+  for (auto &node : nodes) {
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(node->isIdle());
+  }
+  // They work on 16-bit buffers and apply their own gains.
+  auto buf = test::makeFixedBuffer(8);
+  test::fill(*buf, {1000, 0, 0, 0});
+  nodes[2]->absorbGain(buf.get()); // nothing to hand over
+  nodes[2]->process(buf.get(), 4);
+  EXPECT_EQ(buf->samples()[0], 1000);
+}
+
+// The frame kernels are shared with the floating-point engine.
+TEST(FixedEngine, FrameOperationsAreTheFloatingPointOnes) {
+  const VoiceEngine *engine = mmxEngine();
+  const auto frames = test::noise(2 * 37, 32767, 11);
+  test::Samples left(37), right(37), back(2 * 37);
+  engine->splitStereo16(frames.data(), left.data(), right.data(), 37);
+  engine->interleave16(left.data(), right.data(), back.data(), 37);
+  EXPECT_EQ(back, frames);
+  const uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+  uint8_t l8[3], r8[3];
+  engine->splitStereo8(bytes, l8, r8, 3);
+  EXPECT_EQ(l8[2], 5);
+  EXPECT_EQ(r8[2], 6);
+}
+
+} // namespace
+} // namespace hx

@@ -1,0 +1,64 @@
+#include "mixer/dsp/fixed_resonator_chain.h"
+
+#include "fixed_fixture.h"
+#include "mixer/dsp/fixed_coefficients.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace hx {
+namespace {
+
+using test::Samples;
+
+std::unique_ptr<FilterNode> makeChain(const VoiceEngine *engine, float gain, const std::vector<PolePair> &poles,
+                                      int rate = 22050) {
+  ResonatorSpec spec{rate, gain, int(poles.size()), poles.data()};
+  return std::unique_ptr<FilterNode>(engine->createResonatorChain(&spec));
+}
+
+TEST(FixedResonatorChain, GainIsSpreadOverTheSectionsTheFirstCarriesTheSign) {
+  EXPECT_FLOAT_EQ(sectionGain(-0.25f, 2, 0), -0.5f);
+  EXPECT_FLOAT_EQ(sectionGain(-0.25f, 2, 1), 0.5f);
+  EXPECT_FLOAT_EQ(sectionGain(0.125f, 3, 0), 0.5f);
+  // Poles at the origin leave only the gains: -0.5 then 0.5, in the tail
+  // form (three samples) and in the pair form (four).
+  for (int n : {3, 4}) {
+    auto node = makeChain(mmxEngine(), -0.25f, {{0.0f, 0.0f}, {0.0f, 0.0f}});
+    ASSERT_TRUE(node);
+    auto buf = test::makeFixedBuffer(8);
+    test::fill(*buf, Samples(size_t(n), 1000));
+    node->process(buf.get(), n);
+    EXPECT_EQ(test::storage(*buf, n), Samples(size_t(n), -250)) << n;
+  }
+}
+
+// A chain of the speaker virtualizer's kind against the floating-point chain
+// on noise: its narrow resonances amplify the Q13/Q14 rounding, to at most
+// 16 steps.
+TEST(FixedResonatorChain, FollowsTheFloatingPointChain) {
+  const std::vector<PolePair> poles = {{3259.24f, 0.68068355f}, {4364.0f, 0.8771685f}, {1078.66f, 0.8280659f}};
+  for (float gain : {-0.0668235f, 0.03f}) {
+    auto floatNode = makeChain(floatEngine(), gain, poles), fixedNode = makeChain(mmxEngine(), gain, poles);
+    const float difference = test::largestDifference(*floatNode, *fixedNode, test::noise(5000, 20000));
+    EXPECT_LE(difference, 16.0f) << gain;
+  }
+}
+
+TEST(FixedResonatorChain, IdleCountingAndBadRecords) {
+  auto node = makeChain(mmxEngine(), 1.0f, {{440.0f, 0.9f}});
+  ASSERT_TRUE(node);
+  EXPECT_TRUE(node->isIdle());
+  auto buf = test::makeFixedBuffer(8);
+  node->process(buf.get(), 8); // idle and empty: skipped
+  EXPECT_EQ(buf->validCount, 0);
+  const PolePair pole{440.0f, 0.9f};
+  const ResonatorSpec bad[] = {{0, 1.0f, 1, &pole}, {22050, 1.0f, -1, &pole}, {22050, 1.0f, 1, nullptr}};
+  for (const ResonatorSpec &spec : bad)
+    EXPECT_EQ(mmxEngine()->createResonatorChain(&spec), nullptr);
+  EXPECT_EQ(mmxEngine()->createResonatorChain(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace hx
