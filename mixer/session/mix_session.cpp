@@ -20,9 +20,9 @@ namespace {
 // anything else fixed point when the processor has the instructions it is
 // built with.
 const VoiceEngine *engineFor(int math) {
-  if (math == 2)
+  if (math == HXMixMath_Float)
     return floatEngine();
-  if (math == 3 || (processorHasCpuid() && processorHasSse2()))
+  if (math == HXMixMath_Fixed || (processorHasCpuid() && processorHasSse2()))
     return mmxEngine();
   return floatEngine();
 }

@@ -6,13 +6,11 @@
 namespace hx::test {
 namespace {
 
-constexpr int kFloatingPoint = 2, kFixedPoint = 3;
-
 class Mixing : public OfflineSession {
 protected:
   void SetUp() override {
     OfflineSession::SetUp();
-    s = open(22050, 40, 0, kFloatingPoint); // the step lengths below are its blocks of 256
+    s = open(22050, 40, 0, HXMixMath_Float); // the step lengths below are its blocks of 256
     ASSERT_TRUE(s);
     HXWaveMixOpenChannel(s, 0, 0);
     heard = &record(s, 0);
@@ -31,7 +29,7 @@ TEST_F(Mixing, RequestsAreCutIntoSteps) {
   EXPECT_EQ(mix(s, 600), 1);
   EXPECT_EQ(heard->calls, (std::vector<int>{256, 256, 88}));
   // The fixed-point engine mixes in blocks of 1024.
-  HXSESSION fixed = open(22050, 40, 0, kFixedPoint);
+  HXSESSION fixed = open(22050, 40, 0, HXMixMath_Fixed);
   ASSERT_TRUE(fixed);
   HXWaveMixOpenChannel(fixed, 0, 0);
   RecordingSpatializer &fixedHeard = record(fixed, 0);

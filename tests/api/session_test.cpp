@@ -44,10 +44,10 @@ TEST_F(Session, RecordValuesAreKept) {
     const VoiceEngine *engine;
     int blockFrames;
   };
-  // Math 2 is floating point, 3 fixed point, anything else detects (and finds
-  // the instructions on every processor these tests run on).
-  const Case cases[] = {{11025, 2, 0, floatEngine(), 256},
-                        {44100, 3, 3, mmxEngine(), 1024},
+  // Anything but the two named choices detects, and finds the instructions
+  // on every processor these tests run on.
+  const Case cases[] = {{11025, HXMixMath_Float, 0, floatEngine(), 256},
+                        {44100, HXMixMath_Fixed, 3, mmxEngine(), 1024},
                         {22050, 0, 12, mmxEngine(), 1024},
                         {22050, 7, 0, mmxEngine(), 1024}};
   for (const Case &c : cases) {

@@ -1,0 +1,102 @@
+#include "tests/api/offline_session.h"
+
+#include <cmath>
+#include <random>
+
+namespace hx::test {
+namespace {
+
+// The same scene rendered by a floating-point and a fixed-point session: three
+// positioned voices of tones over noise, through the speaker and the
+// headphone stages.
+class EngineComparison : public OfflineSession {
+protected:
+  static constexpr uint32_t kRate = 22050;
+  static constexpr int kFrames = 16384;
+
+  void SetUp() override {
+    OfflineSession::SetUp();
+    const double tones[3][2] = {{220.0, 1375.0}, {440.0, 3010.0}, {97.0, 5120.0}};
+    std::mt19937 gen(5);
+    std::uniform_int_distribution<int> hiss(-1500, 1500);
+    for (int v = 0; v < 3; ++v) {
+      Bytes samples;
+      for (int i = 0; i < kFrames; ++i) {
+        const double t = double(i) / kRate;
+        const double x = 7000.0 * std::sin(6.283185307 * tones[v][0] * t) +
+                         4000.0 * std::sin(6.283185307 * tones[v][1] * t) + hiss(gen);
+        put16(samples, uint16_t(int16_t(std::lround(x))));
+      }
+      formats[v] = formatBody(1, 1, kRate, 16);
+      formats[v].resize(18, 0);
+      voices[v] = std::move(samples);
+      WaveMemoryDesc desc{formats[v].data(), voices[v].data(), uint32_t(voices[v].size()), 7};
+      waves.push_back(HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory));
+      ASSERT_NE(waves.back(), nullptr);
+    }
+  }
+
+  std::vector<int16_t> render(int math, int placement, uint32_t options) {
+    std::vector<int16_t> out(size_t(kFrames) * 2);
+    HXSESSION s = open(kRate, 40, 0, math);
+    EXPECT_TRUE(s);
+    if (!s)
+      return out;
+    EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, placement), 0u);
+    EXPECT_EQ(HXWaveMixSetOptions(s, options, 3), 0u);
+    const PolarPosition where[3] = {{-60, 2, 0}, {120, 5, 20}, {10, 1, -10}};
+    for (int v = 0; v < 3; ++v) {
+      HXWaveMixOpenChannel(s, v, 0);
+      HXWaveMixSetPolarPosition(s, v, 0, &where[v]);
+      HXWaveMixPlayEx(s, v, 0, waves[size_t(v)], 0, nullptr);
+    }
+    {
+      LockScope scope(inside(s).lock());
+      for (int at = 0; at < kFrames; at += 1024)
+        inside(s).mix(out.data() + 2 * at, 1024, 16);
+    }
+    close(s);
+    return out;
+  }
+
+  Bytes formats[3], voices[3];
+};
+
+// Q15 gains, truncating products and 16-bit intermediates against float
+// arithmetic rounded once. Differences are in steps of the 16-bit output.
+// The speakers' 75 Hz crossover is a high-pass whose poles sit close to 1:
+// in Q13 it feeds its rounding back with a large gain at low frequencies, so
+// with it the difference is a quiet rumble (about -56 dBFS) rather than the
+// few steps of everything else.
+TEST_F(EngineComparison, FixedPointFollowsFloatingPoint) {
+  struct Case {
+    const char *name;
+    int placement;
+    uint32_t options;
+    double rmsLimit;
+    int largestLimit;
+  };
+  const Case cases[] = {
+      {"speakers", HXMixPlacement_Speakers, 3, 82.0, 328}, // 0.25% and 1% of full scale
+      {"speakers without crossover", HXMixPlacement_Speakers, 0, 10.0, 32},
+      {"headphones", HXMixPlacement_Headphones, 3, 10.0, 32},
+  };
+  for (const Case &c : cases) {
+    const std::vector<int16_t> floating = render(HXMixMath_Float, c.placement, c.options);
+    const std::vector<int16_t> fixed = render(HXMixMath_Fixed, c.placement, c.options);
+    double signal = 0.0, noise = 0.0;
+    int largest = 0;
+    for (size_t i = 0; i < floating.size(); ++i) {
+      const int d = fixed[i] - floating[i];
+      signal += double(floating[i]) * floating[i];
+      noise += double(d) * d;
+      largest = std::max(largest, std::abs(d));
+    }
+    EXPECT_GT(std::sqrt(signal / double(floating.size())), 1000.0) << c.name; // the scene is heard
+    EXPECT_LE(std::sqrt(noise / double(floating.size())), c.rmsLimit) << c.name;
+    EXPECT_LE(largest, c.largestLimit) << c.name;
+  }
+}
+
+} // namespace
+} // namespace hx::test
