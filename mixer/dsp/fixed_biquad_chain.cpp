@@ -11,17 +11,19 @@ namespace hx {
 namespace {
 
 void runSection(FixedBiquadChain::Section &s, int16_t *x, int count) {
+  // Coefficients in locals: the samples are 16-bit like them and could alias.
+  const int64_t px0 = s.pairX[0], px2 = s.pairX[2], px3 = s.pairX[3];
+  const int64_t pp0 = s.pairPast[0], pp1 = s.pairPast[1], pp2 = s.pairPast[2], pp3 = s.pairPast[3];
+  const int64_t py0 = s.pairY[0], py1 = s.pairY[1], py2 = s.pairY[2], py3 = s.pairY[3];
+  const int64_t b = s.b, bb1 = s.bb1, bb2 = s.bb2, a1 = s.a1, a2 = s.a2;
   int64_t x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
   const int grouped = count / 4 * 4;
   int i = 0;
   for (; i < grouped; i += 2) {
+    // The second coefficient of pairX is 0: y0 does not see x1.
     const int64_t in0 = x[i], in1 = x[i + 1];
-    const int out0 = clampSample((s.pairX[0] * in0 + s.pairX[1] * in1 + s.pairPast[0] * x2 + s.pairPast[1] * x1 +
-                                  s.pairY[0] * y2 + s.pairY[1] * y1 + 4096) >>
-                                 13);
-    const int out1 = clampSample((s.pairX[2] * in0 + s.pairX[3] * in1 + s.pairPast[2] * x2 + s.pairPast[3] * x1 +
-                                  s.pairY[2] * y2 + s.pairY[3] * y1 + 4096) >>
-                                 13);
+    const int out0 = clampSample((px0 * in0 + pp0 * x2 + pp1 * x1 + 4096 + py0 * y2 + py1 * y1) >> 13);
+    const int out1 = clampSample((px2 * in0 + px3 * in1 + pp2 * x2 + pp3 * x1 + 4096 + py2 * y2 + py3 * y1) >> 13);
     x[i] = int16_t(out0);
     x[i + 1] = int16_t(out1);
     x2 = in0;
@@ -31,7 +33,7 @@ void runSection(FixedBiquadChain::Section &s, int16_t *x, int count) {
   }
   for (; i < count; ++i) {
     const int64_t in = x[i];
-    const int out = clampSample((s.b * in + s.bb1 * x1 + s.bb2 * x2 - s.a1 * y1 - s.a2 * y2 + 4096) >> 13);
+    const int out = clampSample((b * in + bb1 * x1 + bb2 * x2 + 4096 - a1 * y1 - a2 * y2) >> 13);
     x[i] = int16_t(out);
     x2 = x1;
     x1 = in;

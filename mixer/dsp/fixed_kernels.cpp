@@ -72,19 +72,17 @@ inline __m128i roundProducts(const float *src, __m128 gains) {
   return _mm_cvtps_epi32(v); // the default rounding: nearest, ties to even
 }
 
+// Sample i gets the gain g + i * s, so the lanes need no running sum.
 template <bool kAdd> void floatRamp(int16_t *dst, const float *src, float gain, float step, int count) {
-  float g = gain * 32768.0f;
-  const float s = step * 32768.0f;
+  const float g = gain * 32768.0f, s = step * 32768.0f;
+  const __m128 lanes = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    // The ramp is a running sum, so the lane gains are built one by one.
-    alignas(16) float gains[8];
-    for (float &lane : gains) {
-      lane = g;
-      g += s;
-    }
-    __m128i lo = roundProducts(src + i, _mm_load_ps(gains));
-    __m128i hi = roundProducts(src + i + 4, _mm_load_ps(gains + 4));
+    const __m128 first = _mm_add_ps(_mm_set1_ps(float(i)), lanes);
+    const __m128 gainsLo = _mm_add_ps(_mm_set1_ps(g), _mm_mul_ps(first, _mm_set1_ps(s)));
+    const __m128 gainsHi = _mm_add_ps(_mm_set1_ps(g), _mm_mul_ps(_mm_add_ps(first, _mm_set1_ps(4.0f)), _mm_set1_ps(s)));
+    __m128i lo = roundProducts(src + i, gainsLo);
+    __m128i hi = roundProducts(src + i + 4, gainsHi);
     if constexpr (kAdd) {
       __m128i d = load(dst + i);
       lo = _mm_add_epi32(lo, _mm_srai_epi32(_mm_unpacklo_epi16(d, d), 16));
@@ -93,11 +91,10 @@ template <bool kAdd> void floatRamp(int16_t *dst, const float *src, float gain, 
     store(dst + i, _mm_packs_epi32(lo, hi));
   }
   for (; i < count; ++i) {
-    float x = std::isnan(src[i]) ? 0.0f : src[i];
-    const float v = std::clamp(x * g, -kFloatLimit, kFloatLimit);
+    const float x = std::isnan(src[i]) ? 0.0f : src[i];
+    const float v = std::clamp(x * (g + float(i) * s), -kFloatLimit, kFloatLimit);
     const int product = roundToInt(v);
     dst[i] = int16_t(clamp16(kAdd ? dst[i] + product : product));
-    g += s;
   }
 }
 

@@ -20,8 +20,9 @@ void fixedAdd8(int16_t *dst, const uint8_t *src, int gain, int step, int count);
 void fixedStore8(int16_t *dst, const uint8_t *src, int gain, int step, int count);
 void fixedAdd16(int16_t *dst, const int16_t *src, int gain, int step, int count);
 void fixedStore16(int16_t *dst, const int16_t *src, int gain, int step, int count);
-// Float sources (full scale +-1.0): each sample is roundToInt(gain * 32768 * x)
-// with the float gain growing by step after every sample; NaN counts as 0.
+// Float sources (full scale +-1.0): sample i is roundToInt(G_i * x) with the
+// float gain G_i = gain * 32768 + i * (step * 32768), growing by the step
+// after every sample; NaN counts as 0.
 void fixedAddFloat(int16_t *dst, const float *src, float gain, float step, int count);
 void fixedStoreFloat(int16_t *dst, const float *src, float gain, float step, int count);
 

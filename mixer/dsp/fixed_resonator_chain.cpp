@@ -12,21 +12,25 @@ namespace hx {
 namespace {
 
 void runSection(FixedResonatorChain::Section &s, int16_t *x, int count) {
+  // Coefficients in locals: the samples are 16-bit like them and could alias.
+  const int64_t px0 = s.pairX[0], px2 = s.pairX[2], px3 = s.pairX[3];
+  const int64_t py0 = s.pairY[0], py1 = s.pairY[1], py2 = s.pairY[2], py3 = s.pairY[3];
+  const int64_t b = s.b, a1 = s.a1, a2 = s.a2;
   int64_t y1 = s.y1, y2 = s.y2;
   const int grouped = count / 4 * 4;
   int i = 0;
   for (; i < grouped; i += 2) {
+    // The second coefficient of pairX is 0: y0 does not see x1.
     const int64_t x0 = x[i], x1 = x[i + 1];
-    const int out0 = clampSample(((s.pairX[0] * x0) >> 13) + ((s.pairY[0] * y2 + s.pairY[1] * y1) >> 13));
-    const int out1 = clampSample(((s.pairX[2] * x0 + s.pairX[3] * x1) >> 13) +
-                                 ((s.pairY[2] * y2 + s.pairY[3] * y1) >> 13));
+    const int out0 = clampSample(((px0 * x0) >> 13) + ((py0 * y2 + py1 * y1) >> 13));
+    const int out1 = clampSample(((px2 * x0 + px3 * x1) >> 13) + ((py2 * y2 + py3 * y1) >> 13));
     x[i] = int16_t(out0);
     x[i + 1] = int16_t(out1);
     y2 = out0;
     y1 = out1;
   }
   for (; i < count; ++i) {
-    const int out = clampSample((s.b * int64_t(x[i]) - s.a1 * y1 - s.a2 * y2) >> 14);
+    const int out = clampSample((b * x[i] - a1 * y1 - a2 * y2) >> 14);
     x[i] = int16_t(out);
     y2 = y1;
     y1 = out;

@@ -39,13 +39,11 @@ template <typename T> Samples q15Reference(Samples out, const T *src, int g, int
 }
 
 Samples floatReference(Samples out, const float *src, float gain, float step, int count, bool add) {
-  float g = gain * 32768.0f;
-  const float s = step * 32768.0f;
+  const float g = gain * 32768.0f, s = step * 32768.0f;
   for (int i = 0; i < count; ++i) {
     const float x = std::isnan(src[i]) ? 0.0f : src[i];
-    const int product = roundToInt(std::clamp(x * g, -1e6f, 1e6f));
+    const int product = roundToInt(std::clamp(x * (g + float(i) * s), -1e6f, 1e6f));
     out[i] = int16_t(clamp16(add ? out[i] + product : product));
-    g += s;
   }
   return out;
 }

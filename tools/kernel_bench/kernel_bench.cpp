@@ -1,6 +1,7 @@
 // Nanoseconds per sample (per frame for the stereo forms) of the kernels
-// every voice of every block goes through, at block sizes 256 and 1024.
-#include "mixer/dsp/float_buffer.h"
+// every voice of every block goes through, at block sizes 256 and 1024. The
+// buffer and node kernels run on both engines (Float and Fixed); the frame
+// kernels are the same code in both.
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -12,14 +13,18 @@
 
 namespace {
 
-using hx::FloatBuffer;
+using hx::SampleBuffer;
 using hx::SampleKind;
 using hx::SampleSpan;
 
-const hx::VoiceEngine *engine() { return hx::floatEngine(); }
+enum class Engine { Float, Fixed };
 
-std::unique_ptr<FloatBuffer> makeBuffer(int capacity) {
-  return std::unique_ptr<FloatBuffer>(static_cast<FloatBuffer *>(engine()->createBuffer(capacity)));
+const hx::VoiceEngine *engine(Engine which = Engine::Float) {
+  return which == Engine::Fixed ? hx::mmxEngine() : hx::floatEngine();
+}
+
+std::unique_ptr<SampleBuffer> makeBuffer(Engine which, int capacity) {
+  return std::unique_ptr<SampleBuffer>(engine(which)->createBuffer(capacity));
 }
 
 template <typename T> std::vector<T> noise(size_t count, double lo, double hi) {
@@ -60,9 +65,9 @@ const Sources &sources() {
 
 // mixFrom into an empty block (the store form) or a full one (the add form),
 // with a constant gain or a ramp.
-template <SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(benchmark::State &state) {
+template <Engine kEngine, SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(benchmark::State &state) {
   const int n = int(state.range(0));
-  auto buf = makeBuffer(n);
+  auto buf = makeBuffer(kEngine, n);
   const SampleSpan span = sources().span(kKind);
   const float step = kRamp ? -1.0f / float(n) : 0.0f;
   buf->mixFrom(&span, 1e-6f, 0.0f, n, 0);
@@ -70,7 +75,7 @@ template <SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(benchmark::State
     if (!kAdd)
       buf->advance(n);
     buf->mixFrom(&span, 0.5f, step, n, 0);
-    benchmark::DoNotOptimize(buf->samples());
+    benchmark::DoNotOptimize(buf->data);
   }
   perSample(state, n);
 }
@@ -78,9 +83,9 @@ template <SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(benchmark::State
 // Output conversions of a stereo pair or one mono buffer.
 enum class Output { Stereo16, Stereo8, StereoFloat, Mono16, Mono8, MonoFloat };
 
-template <Output kOutput> void toOutput(benchmark::State &state) {
+template <Engine kEngine, Output kOutput> void toOutput(benchmark::State &state) {
   const int n = int(state.range(0));
-  auto left = makeBuffer(n), right = makeBuffer(n);
+  auto left = makeBuffer(kEngine, n), right = makeBuffer(kEngine, n);
   const SampleSpan span = sources().span(SampleKind::Float32);
   left->mixFrom(&span, 1.1f, 0.0f, n, 0); // some samples clip
   right->mixFrom(&span, -0.9f, 0.0f, n, 0);
@@ -174,7 +179,7 @@ template <typename T, bool kStereo> void resample(benchmark::State &state) {
 // The filter nodes: an idle node skipping a silent block, and a busy one.
 enum class Node { Biquad, Resonator, TapDelay, Fir, HighPass };
 
-std::unique_ptr<hx::FilterNode> makeNode(Node node) {
+std::unique_ptr<hx::FilterNode> makeNode(Engine which, Node node) {
   static const float sections[8] = {-1.8f, 0.81f, 0.5f, 0.25f, -1.2f, 0.5f, 0.1f, 0.0f};
   static const hx::PolePair poles[2] = {{500.0f, 0.95f}, {2500.0f, 0.9f}};
   static const hx::DelayTap taps[4] = {{113, 0.5f}, {271, 0.3f}, {487, 0.2f}, {997, 0.1f}};
@@ -184,28 +189,28 @@ std::unique_ptr<hx::FilterNode> makeNode(Node node) {
   const hx::DelayTapSet tapSet{taps, 4};
   switch (node) {
   case Node::Biquad:
-    return std::unique_ptr<hx::FilterNode>(engine()->createBiquadChain(&biquad));
+    return std::unique_ptr<hx::FilterNode>(engine(which)->createBiquadChain(&biquad));
   case Node::Resonator:
-    return std::unique_ptr<hx::FilterNode>(engine()->createResonatorChain(&resonator));
+    return std::unique_ptr<hx::FilterNode>(engine(which)->createResonatorChain(&resonator));
   case Node::Fir: {
     const hx::FirSpec fir{coefficients.data(), int(coefficients.size())};
-    return std::unique_ptr<hx::FilterNode>(engine()->createFir(&fir));
+    return std::unique_ptr<hx::FilterNode>(engine(which)->createFir(&fir));
   }
   case Node::HighPass: {
-    std::unique_ptr<hx::FilterNode> highPass(engine()->createHighPass(44100));
+    std::unique_ptr<hx::FilterNode> highPass(engine(which)->createHighPass(44100));
     highPass->configure(75);
     return highPass;
   }
   case Node::TapDelay:
     break;
   }
-  return std::unique_ptr<hx::FilterNode>(engine()->createTapDelay(&tapSet));
+  return std::unique_ptr<hx::FilterNode>(engine(which)->createTapDelay(&tapSet));
 }
 
-template <Node kNode, bool kBusy> void filterNode(benchmark::State &state) {
+template <Engine kEngine, Node kNode, bool kBusy> void filterNode(benchmark::State &state) {
   const int n = int(state.range(0));
-  auto node = makeNode(kNode);
-  auto in = makeBuffer(n), out = makeBuffer(n);
+  auto node = makeNode(kEngine, kNode);
+  auto in = makeBuffer(kEngine, n), out = makeBuffer(kEngine, n);
   const SampleSpan span = sources().span(SampleKind::Float32);
   for (auto _ : state) {
     if (kBusy)
@@ -216,32 +221,50 @@ template <Node kNode, bool kBusy> void filterNode(benchmark::State &state) {
       node->process(in.get(), n);
     in->advance(n);
     out->advance(n);
-    benchmark::DoNotOptimize(in->samples());
+    benchmark::DoNotOptimize(in->data);
   }
   perSample(state, n);
 }
 
 #define HX_BLOCKS ->Arg(256)->Arg(1024)
 
-BENCHMARK(mixFrom<SampleKind::Unsigned8, false, false>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Unsigned8, false, true>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Unsigned8, true, false>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Unsigned8, true, true>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Signed16, false, false>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Signed16, false, true>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Signed16, true, false>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Signed16, true, true>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Float32, false, false>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Float32, false, true>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Float32, true, false>) HX_BLOCKS;
-BENCHMARK(mixFrom<SampleKind::Float32, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Unsigned8, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Unsigned8, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Unsigned8, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Unsigned8, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Unsigned8, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Unsigned8, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Unsigned8, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Unsigned8, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Signed16, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Signed16, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Signed16, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Signed16, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Signed16, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Signed16, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Signed16, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Signed16, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 
-BENCHMARK(toOutput<Output::Stereo16>) HX_BLOCKS;
-BENCHMARK(toOutput<Output::Stereo8>) HX_BLOCKS;
-BENCHMARK(toOutput<Output::StereoFloat>) HX_BLOCKS;
-BENCHMARK(toOutput<Output::Mono16>) HX_BLOCKS;
-BENCHMARK(toOutput<Output::Mono8>) HX_BLOCKS;
-BENCHMARK(toOutput<Output::MonoFloat>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Float, Output::Stereo8>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Fixed, Output::Stereo8>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Float, Output::StereoFloat>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Fixed, Output::StereoFloat>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Float, Output::Mono16>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Fixed, Output::Mono16>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Float, Output::Mono8>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Fixed, Output::Mono8>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Float, Output::MonoFloat>) HX_BLOCKS;
+BENCHMARK(toOutput<Engine::Fixed, Output::MonoFloat>) HX_BLOCKS;
 
 BENCHMARK(split<uint8_t>) HX_BLOCKS;
 BENCHMARK(split<int16_t>) HX_BLOCKS;
@@ -257,14 +280,22 @@ BENCHMARK(resample<uint8_t, true>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, true>) HX_BLOCKS;
 BENCHMARK(resample<float, true>) HX_BLOCKS;
 
-BENCHMARK(filterNode<Node::Biquad, false>)->Arg(1024);
-BENCHMARK(filterNode<Node::Resonator, false>)->Arg(1024);
-BENCHMARK(filterNode<Node::TapDelay, false>)->Arg(1024);
-BENCHMARK(filterNode<Node::Biquad, true>) HX_BLOCKS;
-BENCHMARK(filterNode<Node::Resonator, true>) HX_BLOCKS;
-BENCHMARK(filterNode<Node::TapDelay, true>) HX_BLOCKS;
-BENCHMARK(filterNode<Node::Fir, true>) HX_BLOCKS;
-BENCHMARK(filterNode<Node::HighPass, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Float, Node::Biquad, false>)->Arg(1024);
+BENCHMARK(filterNode<Engine::Fixed, Node::Biquad, false>)->Arg(1024);
+BENCHMARK(filterNode<Engine::Float, Node::Resonator, false>)->Arg(1024);
+BENCHMARK(filterNode<Engine::Fixed, Node::Resonator, false>)->Arg(1024);
+BENCHMARK(filterNode<Engine::Float, Node::TapDelay, false>)->Arg(1024);
+BENCHMARK(filterNode<Engine::Fixed, Node::TapDelay, false>)->Arg(1024);
+BENCHMARK(filterNode<Engine::Float, Node::Biquad, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Fixed, Node::Biquad, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Float, Node::Resonator, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Fixed, Node::Resonator, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Float, Node::TapDelay, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Fixed, Node::TapDelay, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Float, Node::Fir, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Fixed, Node::Fir, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Float, Node::HighPass, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Engine::Fixed, Node::HighPass, true>) HX_BLOCKS;
 
 } // namespace
 
