@@ -80,13 +80,13 @@ void FloatEngine::resampleStereoFloat(const float *src, int *srcFrames, float *l
   stepStereoFloat(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
 }
 
-void FloatEngine::resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right,
-                                   int *dstFrames, uint32_t step, int32_t stepDelta, uint32_t *position) const {
+void FloatEngine::resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames,
+                                   uint32_t step, int32_t stepDelta, uint32_t *position) const {
   stepStereo16(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
 }
 
-void FloatEngine::resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right,
-                                  int *dstFrames, uint32_t step, int32_t stepDelta, uint32_t *position) const {
+void FloatEngine::resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames,
+                                  uint32_t step, int32_t stepDelta, uint32_t *position) const {
   stepStereo8(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
 }
 

@@ -22,14 +22,14 @@ public:
                            int32_t stepDelta, uint32_t *position) const override;
   void resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames,
                         uint32_t step, int32_t stepDelta, uint32_t *position) const override;
-  void resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames,
-                       uint32_t step, int32_t stepDelta, uint32_t *position) const override;
-  void resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, uint32_t step,
-                         int32_t stepDelta, uint32_t *position) const override;
+  void resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, uint32_t step,
+                       int32_t stepDelta, uint32_t *position) const override;
+  void resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, uint32_t step, int32_t stepDelta,
+                         uint32_t *position) const override;
   void resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, uint32_t step,
                       int32_t stepDelta, uint32_t *position) const override;
-  void resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, uint32_t step,
-                     int32_t stepDelta, uint32_t *position) const override;
+  void resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, uint32_t step, int32_t stepDelta,
+                     uint32_t *position) const override;
 
   void interleaveFloat(const float *left, const float *right, float *frames, int frameCount) const override;
   void interleave16(const int16_t *left, const int16_t *right, int16_t *frames, int frameCount) const override;

@@ -96,8 +96,6 @@ void storeScaledSamples(float *dst, const float *src, float gain, int count) {
   ramp<false>(dst, FloatSource{src}, gain, 0.0f, count);
 }
 
-void scaleSamples(float *dst, float gain, int count) {
-  ramp<false>(dst, FloatSource{dst}, gain, 0.0f, count);
-}
+void scaleSamples(float *dst, float gain, int count) { ramp<false>(dst, FloatSource{dst}, gain, 0.0f, count); }
 
 } // namespace hx

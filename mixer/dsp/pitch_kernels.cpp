@@ -17,7 +17,7 @@ inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
 // these stay scalar.
 template <int kChannels, typename T>
 void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position) {
-  const int available = *srcFrames;
+  const int available = *srcFrames > 0 ? *srcFrames : 0;
   const int room = *dstFrames;
   uint32_t f = *position;
   uint32_t step = ps.step;
@@ -25,7 +25,9 @@ void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, Pi
   int n = 0;
   auto advance = [&] {
     f += step;
-    step += uint32_t(ps.stepDelta);
+    // A glide never runs backwards (nor wraps to a huge step).
+    const bool stops = ps.stepDelta < 0 && step < uint32_t(-int64_t(ps.stepDelta));
+    step = stops ? 0 : step + uint32_t(ps.stepDelta);
     p += int(f >> 16);
     f &= 0xFFFF;
   };
@@ -49,10 +51,9 @@ void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, Pi
 // The float forms hold fraction, step and glide as floats (value / 65536).
 // The mono form interpolates linearly; the stereo form takes frame p.
 template <int kChannels, bool kInterpolate>
-void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFrames, PitchStep ps,
-               uint32_t *position) {
+void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFrames, PitchStep ps, uint32_t *position) {
   constexpr float kUnit = 1.0f / 65536.0f;
-  const int available = *srcFrames;
+  const int available = *srcFrames > 0 ? *srcFrames : 0;
   const int room = *dstFrames;
   float f = float(*position) * kUnit;
   float step = float(ps.step) * kUnit;
@@ -64,9 +65,16 @@ void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFram
   auto advance = [&] {
     f += step;
     step = step + delta > 0.0f ? step + delta : 0.0f; // a glide never runs backwards
-    int whole = truncToInt(f);
-    p += whole;
-    f -= float(whole);
+    // Subtracting whole numbers is exact, so the common step of less than
+    // two frames skips the slow float-to-integer round trip.
+    if (f >= 2.0f) {
+      const int whole = truncToInt(f);
+      p += whole;
+      f -= float(whole);
+    } else if (f >= 1.0f) {
+      ++p;
+      f -= 1.0f;
+    }
     carry = 0.0f;
   };
   for (; p + 1 < available && n < room; ++n) {
@@ -111,20 +119,17 @@ void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *rig
   stepInteger<2>(src, srcFrames, dst, dstFrames, step, position);
 }
 
-void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step,
-                   uint32_t *position) {
+void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step, uint32_t *position) {
   float *const out[] = {dst};
   stepFloat<1, true>(src, srcFrames, out, dstFrames, step, position);
 }
 
-void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
-                uint32_t *position) {
+void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position) {
   int16_t *const out[] = {dst};
   stepInteger<1>(src, srcFrames, out, dstFrames, step, position);
 }
 
-void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,
-               uint32_t *position) {
+void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step, uint32_t *position) {
   uint8_t *const out[] = {dst};
   stepInteger<1>(src, srcFrames, out, dstFrames, step, position);
 }

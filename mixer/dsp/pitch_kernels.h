@@ -20,11 +20,8 @@ void stepStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *ri
                   uint32_t *position);
 void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
                  uint32_t *position);
-void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step,
-                   uint32_t *position);
-void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
-                uint32_t *position);
-void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,
-               uint32_t *position);
+void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step, uint32_t *position);
+void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position);
+void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step, uint32_t *position);
 
 } // namespace hx

@@ -1,0 +1,140 @@
+#include "mixer/dsp/pitch_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace hx {
+namespace {
+
+struct StepCase {
+  const char *name;
+  std::vector<int16_t> src;
+  int room;
+  uint32_t step;
+  int32_t delta;
+  uint32_t position;
+  std::vector<int16_t> out;
+  int consumed;
+  uint32_t positionAfter;
+};
+
+TEST(PitchKernels, Mono16Table) {
+  const StepCase cases[] = {
+      // The average is taken whenever the fraction is at least one half.
+      {"one and a half", {0, 100, 200, 300}, 4, 0x18000, 0, 0, {0, 150, 300}, 4, 0x8000},
+      {"room runs out", {0, 10, 20, 30, 40, 50}, 2, 0x18000, 0, 0, {0, 15}, 3, 0},
+      {"glide", {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, 10, 0x10000, 0x8000, 0, {0, 10, 25, 45, 70}, 10, 0},
+      // Past the end the overshoot rides in the integer part of the position.
+      {"overshoot", {0, 10, 20, 30}, 8, 0x30000, 0, 0, {0, 30}, 4, 0x20000},
+      // ... and is taken by the first step; the first frame is read at index 0.
+      {"carried", {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, 2, 0x30000, 0, 0x20000, {0, 50}, 8, 0},
+      {"floor of negative half-sums", {-1, -2, 7}, 1, 0x10000, 0, 0x8000, {-2}, 1, 0x8000},
+      {"no overflow in the half-sum", {32767, 32767, -32768, -32768}, 2, 0x10000, 0, 0x8000, {32767, -1}, 2, 0x8000},
+      {"last frame repeats", {5, 9}, 4, 0x8000, 0, 0, {5, 7, 9, 9}, 2, 0},
+      {"empty source", {}, 4, 0x18000, 0, 0x24000, {}, 0, 0x24000},
+      {"glide stops at standing still", {0, 10, 20}, 4, 0x8000, -0x6000, 0, {0, 5, 5, 5}, 0, 0xA000},
+  };
+  for (const StepCase &c : cases) {
+    int srcFrames = int(c.src.size()), dstFrames = c.room;
+    std::vector<int16_t> out(size_t(c.room), -1);
+    uint32_t position = c.position;
+    stepMono16(c.src.data(), &srcFrames, out.data(), &dstFrames, {c.step, c.delta}, &position);
+    out.resize(size_t(dstFrames));
+    EXPECT_EQ(out, c.out) << c.name;
+    EXPECT_EQ(srcFrames, c.consumed) << c.name;
+    EXPECT_EQ(position, c.positionAfter) << c.name;
+  }
+}
+
+TEST(PitchKernels, NegativeSourceCountIsEmpty) {
+  int srcFrames = -5, dstFrames = 2;
+  uint32_t position = 0x4000;
+  int16_t out[2];
+  stepMono16(nullptr, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  EXPECT_EQ(dstFrames, 0);
+  EXPECT_EQ(srcFrames, 0);
+  EXPECT_EQ(position, 0x4000u);
+}
+
+TEST(PitchKernels, EightBitAndStereoAverageEachSide) {
+  const uint8_t mono[] = {255, 254, 0};
+  uint8_t out8[2];
+  int srcFrames = 3, dstFrames = 1;
+  uint32_t position = 0x8000;
+  stepMono8(mono, &srcFrames, out8, &dstFrames, {0x10000, 0}, &position);
+  EXPECT_EQ(out8[0], 254);
+
+  const int16_t frames[] = {-1, 3, -2, 4, 100, 200};
+  int16_t left[3], right[3];
+  srcFrames = 3, dstFrames = 3, position = 0x8000;
+  stepStereo16(frames, &srcFrames, left, right, &dstFrames, {0x10000, 0}, &position);
+  ASSERT_EQ(dstFrames, 3);
+  EXPECT_EQ(left[0], -2);
+  EXPECT_EQ(right[0], 3);
+  EXPECT_EQ(left[1], 49);
+  EXPECT_EQ(right[1], 102);
+  EXPECT_EQ(left[2], 100);
+  EXPECT_EQ(srcFrames, 3);
+
+  const uint8_t frames8[] = {10, 20, 13, 40};
+  uint8_t l8[1], r8[1];
+  srcFrames = 2, dstFrames = 1, position = 0xC000;
+  stepStereo8(frames8, &srcFrames, l8, r8, &dstFrames, {0x10000, 0}, &position);
+  EXPECT_EQ(l8[0], 11);
+  EXPECT_EQ(r8[0], 30);
+}
+
+TEST(PitchKernels, FloatForms) {
+  const float src[] = {0.0f, 100.0f, 200.0f, 300.0f};
+  float out[10];
+  int srcFrames = 4, dstFrames = 10;
+  uint32_t position = 0;
+  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x8000, 0}, &position);
+  const float expected[] = {0, 50, 100, 150, 200, 250, 300, 300};
+  ASSERT_EQ(dstFrames, 8);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(out[i], expected[i]) << i;
+  EXPECT_EQ(srcFrames, 4);
+  EXPECT_EQ(position, 0u);
+
+  // An overshoot carried in is a step still to take: the weight is only the
+  // fraction (a quarter), never an extrapolation.
+  srcFrames = 4, dstFrames = 2, position = 0x14000;
+  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  EXPECT_EQ(out[0], 25.0f);
+  EXPECT_EQ(out[1], 225.0f);
+  EXPECT_EQ(srcFrames, 3);
+  EXPECT_EQ(position, 0x4000u);
+
+  // Stepping past the end carries the overshoot, as in the integer forms.
+  srcFrames = 4, dstFrames = 8, position = 0;
+  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x30000, 0}, &position);
+  EXPECT_EQ(dstFrames, 2);
+  EXPECT_EQ(srcFrames, 4);
+  EXPECT_EQ(position, 0x20000u);
+
+  // The stereo form never interpolates.
+  const float frames[] = {1, 2, 3, 4, 5, 6};
+  float left[4], right[4];
+  srcFrames = 3, dstFrames = 4, position = 0;
+  stepStereoFloat(frames, &srcFrames, left, right, &dstFrames, {0xC000, 0}, &position);
+  ASSERT_EQ(dstFrames, 4);
+  const float expectedLeft[] = {1, 1, 3, 5};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(left[i], expectedLeft[i]) << i;
+    EXPECT_EQ(right[i], expectedLeft[i] + 1) << i;
+  }
+  EXPECT_EQ(srcFrames, 3);
+  EXPECT_EQ(position, 0u);
+
+  // A glide that would run backwards stops at standing still.
+  srcFrames = 4, dstFrames = 4, position = 0;
+  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x8000, -0x10000}, &position);
+  EXPECT_EQ(dstFrames, 4);
+  EXPECT_EQ(out[3], 50.0f);
+  EXPECT_EQ(srcFrames, 0);
+}
+
+} // namespace
+} // namespace hx

@@ -1,0 +1,271 @@
+// Nanoseconds per sample (per frame for the stereo forms) of the kernels
+// every voice of every block goes through, at block sizes 256 and 1024.
+#include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/voice_engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using hx::FloatBuffer;
+using hx::SampleKind;
+using hx::SampleSpan;
+
+const hx::VoiceEngine *engine() { return hx::floatEngine(); }
+
+std::unique_ptr<FloatBuffer> makeBuffer(int capacity) {
+  return std::unique_ptr<FloatBuffer>(static_cast<FloatBuffer *>(engine()->createBuffer(capacity)));
+}
+
+template <typename T> std::vector<T> noise(size_t count, double lo, double hi) {
+  std::mt19937 gen(42);
+  std::uniform_real_distribution<double> dist(lo, hi);
+  std::vector<T> values(count);
+  for (T &v : values)
+    v = T(dist(gen));
+  return values;
+}
+
+void perSample(benchmark::State &state, int64_t samples) {
+  state.counters["per_sample"] =
+      benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Source samples of each kind, a full 1024-sample block.
+struct Sources {
+  std::vector<uint8_t> u8 = noise<uint8_t>(2048, 0, 255.99);
+  std::vector<int16_t> s16 = noise<int16_t>(2048, -32768, 32767.99);
+  std::vector<float> f32 = noise<float>(2048, -1, 1);
+  SampleSpan span(SampleKind kind) const {
+    switch (kind) {
+    case SampleKind::Unsigned8:
+      return {u8.data(), kind};
+    case SampleKind::Signed16:
+      return {s16.data(), kind};
+    default:
+      return {f32.data(), kind};
+    }
+  }
+};
+
+const Sources &sources() {
+  static const Sources s;
+  return s;
+}
+
+// mixFrom into an empty block (the store form) or a full one (the add form),
+// with a constant gain or a ramp.
+template <SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(benchmark::State &state) {
+  const int n = int(state.range(0));
+  auto buf = makeBuffer(n);
+  const SampleSpan span = sources().span(kKind);
+  const float step = kRamp ? -1.0f / float(n) : 0.0f;
+  buf->mixFrom(&span, 1e-6f, 0.0f, n, 0);
+  for (auto _ : state) {
+    if (!kAdd)
+      buf->advance(n);
+    buf->mixFrom(&span, 0.5f, step, n, 0);
+    benchmark::DoNotOptimize(buf->samples());
+  }
+  perSample(state, n);
+}
+
+// Output conversions of a stereo pair or one mono buffer.
+enum class Output { Stereo16, Stereo8, StereoFloat, Mono16, Mono8, MonoFloat };
+
+template <Output kOutput> void toOutput(benchmark::State &state) {
+  const int n = int(state.range(0));
+  auto left = makeBuffer(n), right = makeBuffer(n);
+  const SampleSpan span = sources().span(SampleKind::Float32);
+  left->mixFrom(&span, 1.1f, 0.0f, n, 0); // some samples clip
+  right->mixFrom(&span, -0.9f, 0.0f, n, 0);
+  std::vector<int16_t> pcm16(2 * size_t(n));
+  std::vector<uint8_t> pcm8(2 * size_t(n));
+  std::vector<float> unit(2 * size_t(n));
+  for (auto _ : state) {
+    switch (kOutput) {
+    case Output::Stereo16:
+      left->toStereo16(right.get(), pcm16.data(), n);
+      break;
+    case Output::Stereo8:
+      left->toStereo8(right.get(), pcm8.data(), n);
+      break;
+    case Output::StereoFloat:
+      left->toStereoFloat(right.get(), unit.data(), n);
+      break;
+    case Output::Mono16:
+      left->toMono16(pcm16.data(), n);
+      break;
+    case Output::Mono8:
+      left->toMono8(pcm8.data(), n);
+      break;
+    case Output::MonoFloat:
+      left->toFloat(unit.data(), n);
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+  perSample(state, n);
+}
+
+template <typename T> void split(benchmark::State &state) {
+  const int n = int(state.range(0));
+  const auto frames = noise<T>(2 * size_t(n), -100, 100);
+  std::vector<T> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
+  for (auto _ : state) {
+    if constexpr (std::is_same_v<T, float>)
+      engine()->splitStereoFloat(frames.data(), left.data(), right.data(), n);
+    else if constexpr (std::is_same_v<T, int16_t>)
+      engine()->splitStereo16(frames.data(), left.data(), right.data(), n);
+    else
+      engine()->splitStereo8(frames.data(), left.data(), right.data(), n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, n);
+}
+
+template <typename T> void interleave(benchmark::State &state) {
+  const int n = int(state.range(0));
+  const auto left = noise<T>(size_t(n), 0, 100), right = noise<T>(size_t(n), 0, 100);
+  std::vector<T> frames(2 * size_t(n));
+  for (auto _ : state) {
+    if constexpr (std::is_same_v<T, float>)
+      engine()->interleaveFloat(left.data(), right.data(), frames.data(), n);
+    else if constexpr (std::is_same_v<T, int16_t>)
+      engine()->interleave16(left.data(), right.data(), frames.data(), n);
+    else
+      engine()->interleave8(left.data(), right.data(), frames.data(), n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, n);
+}
+
+// Pitch stepping at a step of 1.37 source frames per output frame.
+template <typename T, bool kStereo> void resample(benchmark::State &state) {
+  const int n = int(state.range(0));
+  const auto src = noise<T>(2 * 2 * size_t(n), 0, 100);
+  std::vector<T> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
+  for (auto _ : state) {
+    int srcFrames = 2 * n, dstFrames = n;
+    uint32_t position = 0;
+    const uint32_t step = 0x15EB8;
+    if constexpr (kStereo && std::is_same_v<T, float>)
+      engine()->resampleStereoFloat(src.data(), &srcFrames, left.data(), right.data(), &dstFrames, step, 0, &position);
+    else if constexpr (kStereo && std::is_same_v<T, int16_t>)
+      engine()->resampleStereo16(src.data(), &srcFrames, left.data(), right.data(), &dstFrames, step, 0, &position);
+    else if constexpr (kStereo)
+      engine()->resampleStereo8(src.data(), &srcFrames, left.data(), right.data(), &dstFrames, step, 0, &position);
+    else if constexpr (std::is_same_v<T, float>)
+      engine()->resampleMonoFloat(src.data(), &srcFrames, left.data(), &dstFrames, step, 0, &position);
+    else if constexpr (std::is_same_v<T, int16_t>)
+      engine()->resampleMono16(src.data(), &srcFrames, left.data(), &dstFrames, step, 0, &position);
+    else
+      engine()->resampleMono8(src.data(), &srcFrames, left.data(), &dstFrames, step, 0, &position);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, n);
+}
+
+// The filter nodes: an idle node skipping a silent block, and a busy one.
+enum class Node { Biquad, Resonator, TapDelay, Fir, HighPass };
+
+std::unique_ptr<hx::FilterNode> makeNode(Node node) {
+  static const float sections[8] = {-1.8f, 0.81f, 0.5f, 0.25f, -1.2f, 0.5f, 0.1f, 0.0f};
+  static const hx::PolePair poles[2] = {{500.0f, 0.95f}, {2500.0f, 0.9f}};
+  static const hx::DelayTap taps[4] = {{113, 0.5f}, {271, 0.3f}, {487, 0.2f}, {997, 0.1f}};
+  static const std::vector<float> coefficients = noise<float>(32, -0.1, 0.1);
+  const hx::BiquadSpec biquad{0.7f, 2, sections};
+  const hx::ResonatorSpec resonator{44100, 0.7f, 2, poles};
+  const hx::DelayTapSet tapSet{taps, 4};
+  switch (node) {
+  case Node::Biquad:
+    return std::unique_ptr<hx::FilterNode>(engine()->createBiquadChain(&biquad));
+  case Node::Resonator:
+    return std::unique_ptr<hx::FilterNode>(engine()->createResonatorChain(&resonator));
+  case Node::Fir: {
+    const hx::FirSpec fir{coefficients.data(), int(coefficients.size())};
+    return std::unique_ptr<hx::FilterNode>(engine()->createFir(&fir));
+  }
+  case Node::HighPass: {
+    std::unique_ptr<hx::FilterNode> highPass(engine()->createHighPass(44100));
+    highPass->configure(75);
+    return highPass;
+  }
+  case Node::TapDelay:
+    break;
+  }
+  return std::unique_ptr<hx::FilterNode>(engine()->createTapDelay(&tapSet));
+}
+
+template <Node kNode, bool kBusy> void filterNode(benchmark::State &state) {
+  const int n = int(state.range(0));
+  auto node = makeNode(kNode);
+  auto in = makeBuffer(n), out = makeBuffer(n);
+  const SampleSpan span = sources().span(SampleKind::Float32);
+  for (auto _ : state) {
+    if (kBusy)
+      in->mixFrom(&span, 0.5f, 0.0f, n, 0);
+    if (kNode == Node::TapDelay)
+      node->process(in.get(), out.get(), n);
+    else
+      node->process(in.get(), n);
+    in->advance(n);
+    out->advance(n);
+    benchmark::DoNotOptimize(in->samples());
+  }
+  perSample(state, n);
+}
+
+#define HX_BLOCKS ->Arg(256)->Arg(1024)
+
+BENCHMARK(mixFrom<SampleKind::Unsigned8, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Unsigned8, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Unsigned8, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Unsigned8, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Signed16, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Signed16, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Signed16, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Signed16, true, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Float32, false, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Float32, false, true>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Float32, true, false>) HX_BLOCKS;
+BENCHMARK(mixFrom<SampleKind::Float32, true, true>) HX_BLOCKS;
+
+BENCHMARK(toOutput<Output::Stereo16>) HX_BLOCKS;
+BENCHMARK(toOutput<Output::Stereo8>) HX_BLOCKS;
+BENCHMARK(toOutput<Output::StereoFloat>) HX_BLOCKS;
+BENCHMARK(toOutput<Output::Mono16>) HX_BLOCKS;
+BENCHMARK(toOutput<Output::Mono8>) HX_BLOCKS;
+BENCHMARK(toOutput<Output::MonoFloat>) HX_BLOCKS;
+
+BENCHMARK(split<uint8_t>) HX_BLOCKS;
+BENCHMARK(split<int16_t>) HX_BLOCKS;
+BENCHMARK(split<float>) HX_BLOCKS;
+BENCHMARK(interleave<uint8_t>) HX_BLOCKS;
+BENCHMARK(interleave<int16_t>) HX_BLOCKS;
+BENCHMARK(interleave<float>) HX_BLOCKS;
+
+BENCHMARK(resample<uint8_t, false>) HX_BLOCKS;
+BENCHMARK(resample<int16_t, false>) HX_BLOCKS;
+BENCHMARK(resample<float, false>) HX_BLOCKS;
+BENCHMARK(resample<uint8_t, true>) HX_BLOCKS;
+BENCHMARK(resample<int16_t, true>) HX_BLOCKS;
+BENCHMARK(resample<float, true>) HX_BLOCKS;
+
+BENCHMARK(filterNode<Node::Biquad, false>)->Arg(1024);
+BENCHMARK(filterNode<Node::Resonator, false>)->Arg(1024);
+BENCHMARK(filterNode<Node::TapDelay, false>)->Arg(1024);
+BENCHMARK(filterNode<Node::Biquad, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Node::Resonator, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Node::TapDelay, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Node::Fir, true>) HX_BLOCKS;
+BENCHMARK(filterNode<Node::HighPass, true>) HX_BLOCKS;
+
+} // namespace
+
+BENCHMARK_MAIN();
