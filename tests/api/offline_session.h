@@ -154,4 +154,20 @@ private:
   std::vector<std::unique_ptr<WaveStore>> stores;
 };
 
+// One session with channel 0 open and heard through a recording spatializer.
+class OneChannelSession : public OfflineSession {
+protected:
+  void SetUp() override {
+    OfflineSession::SetUp();
+    s = open();
+    ASSERT_TRUE(s);
+    HXWaveMixOpenChannel(s, 0, 0);
+    heard = &record(s, 0);
+  }
+  MixChannel &channel() { return *inside(s).channels[0]; }
+
+  HXSESSION s = nullptr;
+  RecordingSpatializer *heard = nullptr;
+};
+
 } // namespace hx::test
