@@ -2,6 +2,7 @@
 #include "hxwavemix.h"
 #include "mixer/positioning/spatializer.h"
 #include "mixer/session/mix_channel.h"
+#include "mixer/session/library_state.h"
 #include "mixer/session/mix_session.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wav_builder.h"
@@ -58,6 +59,7 @@ protected:
     recordPath = scratchPath("offline-" + name + ".wav");
     setEnv("HXWAVEMIX_AUDIO", ("offline:" + recordPath).c_str());
     setEnv("HXWAVEMIX_CONFIG", scratchPath("no-such-kavrel95.ini").c_str());
+    dropConfigReader(); // a failed creation elsewhere may have left one
     HXWaveMixGetLastError();
   }
   void TearDown() override {
