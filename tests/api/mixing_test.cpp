@@ -6,20 +6,7 @@
 namespace hx::test {
 namespace {
 
-class Mixing : public OfflineSession {
-protected:
-  void SetUp() override {
-    OfflineSession::SetUp();
-    s = open(22050, 40, 0, HXMixMath_Float); // the step lengths below are its blocks of 256
-    ASSERT_TRUE(s);
-    HXWaveMixOpenChannel(s, 0, 0);
-    heard = &record(s, 0);
-  }
-  MixChannel &channel() { return *inside(s).channels[0]; }
-
-  HXSESSION s = nullptr;
-  RecordingSpatializer *heard = nullptr;
-};
+using Mixing = OneChannelSession;
 
 int doneCount;
 void HXCALLBACK countDone(int, WaveData *, uint32_t) { ++doneCount; }
