@@ -26,7 +26,7 @@ public:
 private:
   FixedFir() = default;
 
-  int count_ = 0;                  // N
+  int count_ = 0;                    // N
   OwnedArray<int16_t> coefficients_; // padded
   // 2N entries plus the padding, so a padded dot product from any position
   // stays inside; the padding meets zero coefficients only.

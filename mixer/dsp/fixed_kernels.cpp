@@ -20,8 +20,8 @@ struct ByteSource {
   const uint8_t *p;
   __m128i eight(int i) const {
     // (byte - 128) * 256: the byte in the high half with its top bit flipped.
-    __m128i v = _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_loadl_epi64(static_cast<const __m128i *>(
-                                                           static_cast<const void *>(p + i))));
+    __m128i v = _mm_unpacklo_epi8(_mm_setzero_si128(),
+                                  _mm_loadl_epi64(static_cast<const __m128i *>(static_cast<const void *>(p + i))));
     return _mm_xor_si128(v, _mm_set1_epi16(int16_t(0x8000)));
   }
   int one(int i) const { return (int(p[i]) - 128) * 256; }
@@ -201,7 +201,8 @@ int fixedBelowTen(const int16_t *src, int count) {
   __m128i loud = _mm_setzero_si128();
   for (; i + 8 <= count; i += 8) {
     __m128i x = load(src + i);
-    loud = _mm_or_si128(loud, _mm_or_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(9)), _mm_cmplt_epi16(x, _mm_set1_epi16(-9))));
+    loud =
+        _mm_or_si128(loud, _mm_or_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(9)), _mm_cmplt_epi16(x, _mm_set1_epi16(-9))));
   }
   if (_mm_movemask_epi8(loud))
     return 0;

@@ -22,10 +22,10 @@ public:
   int configure(const ResonatorSpec *spec) override;
 
   struct Section {
-    int16_t b, a1, a2;       // Q14, one sample at a time
-    int16_t pairX[4];        // Q13: b, 0, -b a1, b on x0, x1, x0, x1
-    int16_t pairY[4];        // Q13: -a2, -a1, a1 a2, a1^2 - a2 on y-2, y-1, y-2, y-1
-    int y1 = 0, y2 = 0;      // the last two outputs
+    int16_t b, a1, a2;  // Q14, one sample at a time
+    int16_t pairX[4];   // Q13: b, 0, -b a1, b on x0, x1, x0, x1
+    int16_t pairY[4];   // Q13: -a2, -a1, a1 a2, a1^2 - a2 on y-2, y-1, y-2, y-1
+    int y1 = 0, y2 = 0; // the last two outputs
   };
 
 private:

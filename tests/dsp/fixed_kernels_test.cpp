@@ -114,6 +114,7 @@ TEST(FixedKernels, VectorFormsMatchTheReferences) {
   const auto bytes = test::randomValues<uint8_t>(128, 0, 255.99, 3);
   const auto words = test::randomValues<int16_t>(128, -32768, 32767.99, 4);
   auto floats = test::randomValues<float>(128, -1.2, 1.2, 5);
+  floats[13] = std::nanf(""); // in a vector block for most starts
   const auto start = test::randomValues<int16_t>(128, -32768, 32767.99, 6);
   struct Gain {
     float gain, step;
@@ -121,9 +122,14 @@ TEST(FixedKernels, VectorFormsMatchTheReferences) {
   const Gain gains[] = {{1.0f, 0.0f}, {0.3f, 0.01f}, {-0.8f, 0.004f}, {1.0f, 0.05f}, {-1.0f, -0.03f}};
   for (int count = 0; count <= 100; ++count) {
     for (int offset = 0; offset < 4; ++offset) {
+      const Samples before(start.begin() + offset, start.begin() + offset + count);
+      Samples sum = before, expected = before;
+      addSaturated(sum.data(), words.data() + offset, count);
+      for (int i = 0; i < count; ++i)
+        expected[i] = int16_t(clamp16(before[i] + words[offset + i]));
+      ASSERT_EQ(sum, expected) << count << " saturated";
       for (const Gain &gain : gains) {
         const int g = toQ15(gain.gain), s = toQ15(gain.step);
-        const Samples before(start.begin() + offset, start.begin() + offset + count);
         for (bool add : {false, true}) {
           Samples got = before;
           (add ? fixedAdd8 : fixedStore8)(got.data(), bytes.data() + offset, g, s, count);
@@ -142,7 +148,10 @@ TEST(FixedKernels, VectorFormsMatchTheReferences) {
 }
 
 TEST(FixedKernels, OutputConversions) {
-  const Samples left = {-32768, 0, 32767, -1, 255, 256, -256, -257, 10, 20, 30};
+  // The edges, then noise long enough for the vector blocks and a tail.
+  Samples left = {-32768, 0, 32767, -1, 255, 256, -256, -257};
+  const auto more = test::randomValues<int16_t>(35, -32768, 32767.99, 8);
+  left.insert(left.end(), more.begin(), more.end());
   Samples right(left.rbegin(), left.rend());
   const int n = int(left.size());
   std::vector<uint8_t> mono(n), stereo(2 * n);
