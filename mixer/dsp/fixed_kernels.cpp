@@ -75,12 +75,14 @@ inline __m128i roundProducts(const float *src, __m128 gains) {
 // Sample i gets the gain g + i * s, so the lanes need no running sum.
 template <bool kAdd> void floatRamp(int16_t *dst, const float *src, float gain, float step, int count) {
   const float g = gain * 32768.0f, s = step * 32768.0f;
-  const __m128 lanes = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  // Lane positions as floats: exact integers, so stepping them by 8 is exact.
+  __m128 indexLo = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), indexHi = _mm_setr_ps(4.0f, 5.0f, 6.0f, 7.0f);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m128 first = _mm_add_ps(_mm_set1_ps(float(i)), lanes);
-    const __m128 gainsLo = _mm_add_ps(_mm_set1_ps(g), _mm_mul_ps(first, _mm_set1_ps(s)));
-    const __m128 gainsHi = _mm_add_ps(_mm_set1_ps(g), _mm_mul_ps(_mm_add_ps(first, _mm_set1_ps(4.0f)), _mm_set1_ps(s)));
+    const __m128 gainsLo = _mm_add_ps(_mm_set1_ps(g), _mm_mul_ps(indexLo, _mm_set1_ps(s)));
+    const __m128 gainsHi = _mm_add_ps(_mm_set1_ps(g), _mm_mul_ps(indexHi, _mm_set1_ps(s)));
+    indexLo = _mm_add_ps(indexLo, _mm_set1_ps(8.0f));
+    indexHi = _mm_add_ps(indexHi, _mm_set1_ps(8.0f));
     __m128i lo = roundProducts(src + i, gainsLo);
     __m128i hi = roundProducts(src + i + 4, gainsHi);
     if constexpr (kAdd) {
