@@ -1,5 +1,6 @@
 #include "tests/api/offline_session.h"
 
+#include "mixer/output/direct_sound_device.h"
 #include "mixer/output/output_device.h"
 #include "mixer/session/library_state.h"
 
@@ -61,9 +62,6 @@ TEST_F(Session, NoDeviceAndUnknownOutput) {
   MixConfig config{36, HXMix_ManualPump, 22050, nullptr, nullptr, 0, 7, 40, 0};
   EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
-  config.output = HXMixOutput_DirectSound; // not available: its creation fails
-  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
-  EXPECT_EQ(HXWaveMixGetLastError(), 19u);
 }
 
 TEST_F(Session, OneActiveSessionAtATime) {
@@ -123,18 +121,23 @@ TEST_F(Session, FailedPlacementLeavesNoStage) {
   EXPECT_EQ(inside(s).channels[0]->volume, 20000);
 }
 
-TEST_F(Session, LegacyConfigurationAsksForDirectSound) {
+// Legacy output 1 is DirectSound, 0 is waveOut.
+TEST_F(Session, LegacyConfigurationChoosesTheOutput) {
   LegacyMixConfig legacy{};
   legacy.flags = 0x22 | 0x80;
   legacy.rateCode = 44;
-  legacy.output = 1;
-  EXPECT_EQ(HXWaveMixConfigureInit(&legacy), nullptr); // DirectSound output is not available
-  EXPECT_EQ(HXWaveMixGetLastError(), 19u);
-  legacy.output = 0;
-  HXSESSION s = HXWaveMixConfigureInit(&legacy);
-  ASSERT_NE(s, nullptr);
-  sessions.push_back(s);
-  EXPECT_EQ(inside(s).device->format.samplesPerSec, 44100u);
+  for (uint16_t output : {1, 0}) {
+    SCOPED_TRACE(output);
+    legacy.output = output;
+    HXSESSION s = HXWaveMixConfigureInit(&legacy);
+    ASSERT_NE(s, nullptr) << HXWaveMixGetLastError();
+    sessions.push_back(s);
+    EXPECT_EQ(inside(s).device->format.samplesPerSec, 44100u);
+    void *directSound = &legacy;
+    EXPECT_EQ(HXWaveMixGetDirectSound(s, &directSound), 0u);
+    EXPECT_EQ(directSound != nullptr, output == 1);
+    close(s);
+  }
 }
 
 TEST_F(Session, PumpRendersIntoTheDevice) {
@@ -155,6 +158,56 @@ TEST_F(Session, PumpRendersIntoTheDevice) {
   for (int16_t v : out)
     peak = std::max(peak, std::abs(int(v)));
   EXPECT_GT(peak, 100);
+}
+
+// Without a configuration file DirectSound comes first. On the offline card
+// each pump renders fillAhead bytes: 2 x 40 ms, 1760 frames at 22050 Hz.
+TEST_F(Session, DirectSoundSessionRendersFillAheadPerPump) {
+  HXSESSION s = open(22050, 40, 0, HXMixOutput_Auto);
+  ASSERT_TRUE(s) << HXWaveMixGetLastError();
+  auto *device = dynamic_cast<DirectSoundDevice *>(inside(s).device);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->flags,
+            dsDeviceFlag::manualPump | dsDeviceFlag::setCooperativeLevel | dsDeviceFlag::setPrimaryFormat);
+  EXPECT_EQ(device->fillAhead, 7040);
+  void *directSound = nullptr;
+  EXPECT_EQ(HXWaveMixGetDirectSound(s, &directSound), 0u);
+  EXPECT_NE(directSound, nullptr);
+  EXPECT_EQ(directSound, device->directSound());
+  WaveData *wave = rampWave(2000);
+  ASSERT_EQ(HXWaveMixOpenChannel(s, 0, 0), 0u);
+  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u); // pumps once itself
+  HXWaveMixPump();
+  close(s);
+  uint32_t rate = 0;
+  std::vector<int16_t> out = recordedSamples(&rate);
+  EXPECT_EQ(rate, 22050u);
+  ASSERT_EQ(out.size(), std::size_t(2 * 1760 * 2));
+  int peak = 0;
+  for (int16_t v : out)
+    peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 100);
+}
+
+TEST_F(Session, DirectSoundDeviceFlagsFollowTheRecord) {
+  MixConfig config{36, HXMix_WritePrimary | HXMix_KeepRunning, 22050, nullptr, nullptr, 0, HXMixOutput_DirectSound, 40,
+                   0};
+  HXSESSION s = HXWaveMixInitEx(&config);
+  ASSERT_TRUE(s) << HXWaveMixGetLastError();
+  sessions.push_back(s);
+  auto *device = dynamic_cast<DirectSoundDevice *>(inside(s).device);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->flags, dsDeviceFlag::keepRunning | dsDeviceFlag::writePrimary | dsDeviceFlag::setCooperativeLevel |
+                               dsDeviceFlag::setPrimaryFormat);
+  EXPECT_EQ(device->targetBuffer, device->primaryBuffer);
+  EXPECT_EQ(device->latencyMs, 40);
+  // Only the platform's own objects can be shared, and these cards have none
+  // but their own.
+  int foreign = 0;
+  config.directSound = &foreign;
+  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 33u);
 }
 
 } // namespace
