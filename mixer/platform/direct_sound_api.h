@@ -11,12 +11,10 @@ constexpr int32_t ok = 0;
 constexpr int32_t fail = int32_t(0x80004005);               // E_FAIL
 constexpr int32_t noMemory = int32_t(0x8007000E);           // E_OUTOFMEMORY
 constexpr int32_t invalidParam = int32_t(0x80070057);       // DSERR_INVALIDPARAM
-constexpr int32_t noInterface = int32_t(0x80004002);        // E_NOINTERFACE
 constexpr int32_t controlUnavailable = int32_t(0x8878001E); // DSERR_CONTROLUNAVAIL
 constexpr int32_t badFormat = int32_t(0x88780064);          // DSERR_BADFORMAT
 constexpr int32_t noDriver = int32_t(0x88780078);           // DSERR_NODRIVER
 constexpr int32_t bufferLost = int32_t(0x88780096);         // DSERR_BUFFERLOST
-constexpr int32_t priorityNeeded = int32_t(0x887800B4);     // DSERR_PRIOLEVELNEEDED
 } // namespace dsResult
 
 // DSBCAPS_ bits of a buffer description.

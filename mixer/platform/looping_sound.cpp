@@ -126,8 +126,6 @@ int32_t LoopingSound::setFormat(SoundBuffer buffer, const WaveFormat &format) {
   Buffer *found = find(buffer);
   if (!found || !found->primary)
     return dsResult::invalidParam;
-  if (found->owner->level < dsLevel::priority)
-    return dsResult::priorityNeeded;
   if (format.formatTag != formatTagPcm || (format.channels != 1 && format.channels != 2) ||
       (format.bitsPerSample != 8 && format.bitsPerSample != 16) || format.samplesPerSec == 0 ||
       format.blockAlign != format.channels * format.bitsPerSample / 8)

@@ -548,3 +548,66 @@ TEST(DirectSoundDevice, NoneHasNoDriver) {
 
 } // namespace
 } // namespace hx
+
+namespace hx {
+namespace {
+
+// On the platform's own DirectSound (Wine's into the sound server on
+// Windows builds, ALSA elsewhere) the play cursor moves in real time, the
+// timer pumps, the silence stop ends buffer and timer, and closing releases
+// everything.
+TEST(DirectSoundDeviceSystem, TimerPumpsUntilSilent) {
+  for (int attempt = 1;; ++attempt) {
+    PatternClient client;
+    client.audibleCalls = 20;
+    std::unique_ptr<DirectSoundDevice> device;
+    int created = DirectSoundDevice::create(createDirectSoundApi(), stereo22k, sessionFlags, 50, nullptr, nullptr,
+                                            device);
+    if (created == 34 || created == 21)
+      GTEST_SKIP() << "no sound driver (" << created << ")";
+    ASSERT_EQ(created, 0);
+    device->attach(&client);
+    uint32_t firstPlay = 0, play = 0, write = 0;
+    {
+      LockScope scope(client.lock);
+      ASSERT_EQ(device->setActive(1), 0);
+      device->pump();
+      EXPECT_EQ(device->running, 1);
+      EXPECT_NE(device->timerId, 0u);
+      device->api->getCurrentPosition(device->targetBuffer, firstPlay, write);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    {
+      LockScope scope(client.lock);
+      device->api->getCurrentPosition(device->targetBuffer, play, write);
+    }
+    bool stopped = false;
+    for (int i = 0; i < 1000 && !stopped; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      LockScope scope(client.lock);
+      stopped = device->running == 0;
+    }
+    if ((!stopped || play == firstPlay) && attempt < 3) {
+      LockScope scope(client.lock);
+      device->setActive(0);
+      continue;
+    }
+    EXPECT_NE(play, firstPlay) << "the play cursor moves";
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(device->timerId, 0u);
+    EXPECT_GE(client.notifications, 10) << "the timer pumped";
+    EXPECT_EQ(client.audibleCalls, 0);
+    {
+      LockScope scope(client.lock);
+      EXPECT_EQ(device->setActive(0), 0);
+    }
+    EXPECT_EQ(device->targetBuffer, nullptr);
+    EXPECT_EQ(device->secondaryBuffer, nullptr);
+    EXPECT_EQ(device->primaryBuffer, nullptr);
+    EXPECT_EQ(device->directSound(), nullptr);
+    break;
+  }
+}
+
+} // namespace
+} // namespace hx
