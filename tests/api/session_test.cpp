@@ -2,6 +2,7 @@
 
 #include "mixer/output/direct_sound_device.h"
 #include "mixer/output/output_device.h"
+#include "mixer/platform/system_direct_sound.h"
 #include "mixer/session/library_state.h"
 
 namespace hx::test {
@@ -209,6 +210,42 @@ TEST_F(Session, DirectSoundDeviceFlagsFollowTheRecord) {
   EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
 }
+
+#ifdef _WIN32
+// An application's own DirectSound object is the one the session plays on
+// and hands back; the session keeps its own reference and returns it.
+TEST_F(Session, ApplicationDirectSoundObjectIsTheOneInUse) {
+  setEnv("HXWAVEMIX_AUDIO", nullptr);
+  std::unique_ptr<DirectSoundApi> api = createSystemDirectSoundApi(nullptr);
+  ASSERT_TRUE(api);
+  api->beginComponents();
+  SoundObject mine = nullptr;
+  if (api->createObject(mine) != 0)
+    GTEST_SKIP() << "no DirectSound";
+  if (api->initialize(mine, nullptr) != 0) {
+    api->release(mine);
+    GTEST_SKIP() << "no sound driver";
+  }
+  api->setCooperativeLevel(mine, api->findMainWindow(), dsLevel::priority);
+  MixConfig config{36, HXMix_ManualPump, 22050, mine, nullptr, 0, HXMixOutput_DirectSound, 40, 0};
+  HXSESSION s = HXWaveMixInitEx(&config);
+  if (!s && HXWaveMixGetLastError() == 6) {
+    api->release(mine);
+    GTEST_SKIP() << "no waveOut device";
+  }
+  ASSERT_TRUE(s) << HXWaveMixGetLastError();
+  void *inUse = nullptr;
+  EXPECT_EQ(HXWaveMixGetDirectSound(s, &inUse), 0u);
+  EXPECT_EQ(inUse, mine);
+  EXPECT_EQ(HXWaveMixActivate(s, 1), 0u);
+  EXPECT_EQ(HXWaveMixActivate(s, 0), 0u);
+  EXPECT_EQ(HXWaveMixGetDirectSound(s, &inUse), 0u);
+  EXPECT_EQ(inUse, mine) << "closing keeps the application's object";
+  EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
+  EXPECT_EQ(api->release(mine), 0u) << "the session gave its reference back";
+  api->endComponents();
+}
+#endif
 
 } // namespace
 } // namespace hx::test

@@ -538,6 +538,43 @@ TEST(DirectSoundDevice, OfflineBackendRendersFillAheadPerPump) {
   test::expectPattern(samples, 5 * 2200);
 }
 
+// file: plays in real time, pumped by the timer thread, and records what it
+// played; the silence stop ends buffer and timer.
+TEST(DirectSoundDevice, FileBackendRecordsWhatItPlays) {
+  std::string path = test::scratchPath("ds_file.wav");
+  test::setEnv("HXWAVEMIX_AUDIO", ("file:" + path).c_str());
+  std::unique_ptr<DirectSoundApi> api = createDirectSoundApi();
+  test::setEnv("HXWAVEMIX_AUDIO", nullptr);
+  PatternClient client;
+  client.audibleCalls = 6;
+  std::unique_ptr<DirectSoundDevice> device;
+  ASSERT_EQ(DirectSoundDevice::create(std::move(api), stereo22k, sessionFlags, 20, nullptr, nullptr, device), 0);
+  device->attach(&client);
+  {
+    LockScope scope(client.lock);
+    ASSERT_EQ(device->setActive(1), 0);
+    device->pump();
+  }
+  bool stopped = false;
+  for (int i = 0; i < 2000 && !stopped; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    LockScope scope(client.lock);
+    stopped = device->running == 0;
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(device->timerId, 0u);
+  uint32_t audibleFrames = client.nextFrame;
+  {
+    LockScope scope(client.lock);
+    device->setActive(0);
+  }
+  device.reset();
+  WaveFormat format{};
+  std::vector<int16_t> samples = test::wavSamples(path, format);
+  EXPECT_GT(samples.size(), std::size_t(audibleFrames) * 2);
+  test::expectPattern(samples, audibleFrames);
+}
+
 TEST(DirectSoundDevice, NoneHasNoDriver) {
   test::setEnv("HXWAVEMIX_AUDIO", "none");
   std::unique_ptr<DirectSoundApi> api = createDirectSoundApi();
