@@ -30,14 +30,14 @@ struct Rig {
   std::unique_ptr<DirectSoundDevice> device;
   int created = -1;
 
-  explicit Rig(uint32_t flags, int latencyMs = 0, SimSoundSetup setup = {}, void (*prepare)(SimSound &) = nullptr) {
+  explicit Rig(uint32_t flags, int latencyMs = 0, SimSoundSetup setup = {}) {
     auto sim = std::make_unique<SimSound>(std::move(setup));
     sound = sim.get();
-    if (prepare)
-      prepare(*sound);
     created = DirectSoundDevice::create(std::move(sim), stereo22k, flags, latencyMs, nullptr, nullptr, device);
     if (device)
       device->attach(&client);
+    else
+      sound = nullptr; // it went with the failed device
   }
 
   // As a session closes: switched off first, which stops the timer, so the

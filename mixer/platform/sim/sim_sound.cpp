@@ -230,12 +230,6 @@ uint32_t SimSound::lastPeriodMs() {
   return lastPeriodMs_;
 }
 
-uint32_t SimSound::playCursorOf(SoundBuffer buffer) {
-  std::lock_guard<std::recursive_mutex> guard(mutex_);
-  Buffer *found = find(buffer);
-  return found ? found->playCursor : 0;
-}
-
 bool SimSound::playingNow(SoundBuffer buffer) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   Buffer *found = find(buffer);

@@ -84,8 +84,6 @@ public:
   // timeBeginPeriod requests not yet ended, and the last period asked for.
   int periodRequests();
   uint32_t lastPeriodMs();
-  // Play and write cursors of a buffer without moving them.
-  uint32_t playCursorOf(SoundBuffer buffer);
   bool playingNow(SoundBuffer buffer);
 
 protected:
