@@ -2,7 +2,9 @@
 
 #include "mixer/dsp/numeric.h"
 #include "mixer/output/config_file.h"
+#include "mixer/output/direct_sound_device.h"
 #include "mixer/output/wave_out_device.h"
+#include "mixer/platform/direct_sound_backend.h"
 #include "mixer/platform/module.h"
 #include "mixer/platform/wave_out_backend.h"
 #include "mixer/session/library_state.h"
@@ -13,9 +15,22 @@ namespace hx {
 
 namespace {
 
-// DirectSound output is not part of this library yet: trying it fails as a
-// system without DirectSound does.
-int createDirectSoundDevice(OutputDevice *&) { return HXMixError_DirectSoundCreate; }
+// The device sets the cooperative level and the primary format itself only
+// on an object of its own; an application's object stays as it was set up.
+int createDirectSoundDevice(const MixConfig &config, const WaveFormat &format, uint32_t deviceFlags, int latencyMs,
+                            OutputDevice *&device) {
+  if (!config.directSound) {
+    deviceFlags |= dsDeviceFlag::setCooperativeLevel | dsDeviceFlag::setPrimaryFormat;
+    if (config.flags & HXMix_WritePrimary)
+      deviceFlags |= dsDeviceFlag::writePrimary;
+  }
+  std::unique_ptr<DirectSoundDevice> created;
+  int result = DirectSoundDevice::create(createDirectSoundApi(), format, deviceFlags, latencyMs, config.deviceGuid,
+                                         config.directSound, created);
+  if (result == 0)
+    device = created.release();
+  return result;
+}
 
 } // namespace
 
@@ -72,7 +87,7 @@ int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
   // Neither back end allowed (or an unknown output): nothing to create.
   int result = HXMixError_NotSupported;
   if (output == HXMixOutput_DirectSound || (output == HXMixOutput_Auto && (ds > 0 || (ds == -1 && wo <= 0))))
-    result = createDirectSoundDevice(device);
+    result = createDirectSoundDevice(config, format, deviceFlags, latencyMs, device);
   if (!device && (output == HXMixOutput_WaveOut || (output == HXMixOutput_Auto && wo != 0))) {
     std::unique_ptr<WaveOutDevice> waveOut;
     result = WaveOutDevice::create(std::move(api), format, deviceFlags, latencyMs, deviceId, moduleHandle(), waveOut);

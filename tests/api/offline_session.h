@@ -48,7 +48,8 @@ private:
 };
 
 // A ManualPump session on the offline back end, which renders exactly the
-// device's free blocks at every pump and records them into a WAV file.
+// device's free blocks (waveOut) or fillAhead bytes (DirectSound) at every
+// pump and records them into a WAV file.
 class OfflineSession : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -72,8 +73,11 @@ protected:
     std::remove(recordPath.c_str());
   }
 
-  // math: 2 floating point, 3 fixed point, anything else detects.
-  HXSESSION open(uint32_t rate = 22050, int latencyMs = 40, int channels = 0, int math = 0) {
+  // math: 2 floating point, 3 fixed point, anything else detects. waveOut
+  // unless told otherwise: its four blocks of latencyMs / 4 make what one
+  // pump renders easy to tell.
+  HXSESSION open(uint32_t rate = 22050, int latencyMs = 40, int channels = 0, int math = 0,
+                 int output = HXMixOutput_WaveOut) {
     MixConfig config{};
     config.size = 36;
     config.flags = HXMix_ManualPump;
@@ -81,6 +85,7 @@ protected:
     config.latencyMs = latencyMs;
     config.channelCount = channels;
     config.math = math;
+    config.output = output;
     HXSESSION s = HXWaveMixInitEx(&config);
     if (s)
       sessions.push_back(s);

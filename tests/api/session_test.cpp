@@ -1,8 +1,10 @@
 #include "tests/api/offline_session.h"
 
 #include "mixer/dsp/voice_engine.h"
+#include "mixer/output/direct_sound_device.h"
 #include "mixer/output/output_device.h"
 #include "mixer/output/wave_out_device.h"
+#include "mixer/platform/system_direct_sound.h"
 #include "mixer/session/library_state.h"
 
 namespace hx::test {
@@ -75,9 +77,6 @@ TEST_F(Session, NoDeviceAndUnknownOutput) {
   MixConfig config{36, HXMix_ManualPump, 22050, nullptr, nullptr, 0, 7, 40, 0};
   EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
-  config.output = HXMixOutput_DirectSound; // not available: its creation fails
-  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
-  EXPECT_EQ(HXWaveMixGetLastError(), 19u);
 }
 
 // The configuration file chooses the rate, the latency and the back end per
@@ -87,23 +86,29 @@ TEST_F(Session, ConfigurationFileChoosesPerDevice) {
   setEnv("HXWAVEMIX_CONFIG", ini.c_str());
   struct Case {
     const char *text;
+    int output;
     uint32_t rate;
-    int blockLength; // frames per waveOut block, from the latency
+    int blockLength; // frames per waveOut block, from the latency; 0 for DirectSound
   };
   const Case cases[] = {
-      {"[default]\nSamplesPerSec=22\n[Kavrel Offline Recorder]\nSamplesPerSec=44\nLatency=40\n", 44100, 441},
-      {"[default]\nSamplesPerSec=22\nLatency=40\n[Other Card]\nSamplesPerSec=44\n", 22050, 221},
-      {"[default]\nSamplesPerSec=22\nWaveBlocks=4\nWaveBlockLen=2048\n", 22050, 507}, // 93 ms: blocks of 23 ms
-      {"[Kavrel Offline Recorder]\nDirectSound=0\nLatency=40\n", 11025, 110},
-      {"[default]\nwaveOut=1\nLatency=40\n", 11025, 110},
+      {"[default]\nSamplesPerSec=22\n[Kavrel Offline Recorder]\nSamplesPerSec=44\nLatency=40\n", 1, 44100, 441},
+      {"[default]\nSamplesPerSec=22\nLatency=40\n[Other Card]\nSamplesPerSec=44\n", 1, 22050, 221},
+      {"[default]\nSamplesPerSec=22\nWaveBlocks=4\nWaveBlockLen=2048\n", 1, 22050, 507}, // 93 ms: blocks of 23 ms
+      {"[Kavrel Offline Recorder]\nDirectSound=0\nLatency=40\n", 0, 11025, 110},
+      {"[default]\nwaveOut=1\nLatency=40\n", 0, 11025, 110},
+      {"[default]\nLatency=40\n", 0, 11025, 0}, // neither key: DirectSound first
   };
   for (const Case &c : cases) {
     writeFile(ini, c.text);
-    MixConfig config{36, HXMix_ManualPump, 0, nullptr, nullptr, 0, 0, 0, 0};
+    MixConfig config{36, HXMix_ManualPump, 0, nullptr, nullptr, 0, c.output, 0, 0};
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.text;
     EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate) << c.text;
-    EXPECT_EQ(static_cast<WaveOutDevice *>(inside(s).device)->blockLength, c.blockLength) << c.text;
+    auto *waveOut = dynamic_cast<WaveOutDevice *>(inside(s).device);
+    EXPECT_EQ(waveOut != nullptr, c.blockLength != 0) << c.text;
+    if (waveOut) {
+      EXPECT_EQ(waveOut->blockLength, c.blockLength) << c.text;
+    }
     EXPECT_EQ(HXWaveMixCloseSession(s), 0u); // also drops the reader: the next one reads the new file
   }
   writeFile(ini, "[not compatible]\nKavrel Offline Recorder=1\n");
@@ -172,18 +177,23 @@ TEST_F(Session, FailedPlacementLeavesNoStage) {
   EXPECT_EQ(inside(s).channels[0]->volume, 20000);
 }
 
-TEST_F(Session, LegacyConfigurationAsksForDirectSound) {
+// Legacy output 1 is DirectSound, 0 is waveOut.
+TEST_F(Session, LegacyConfigurationChoosesTheOutput) {
   LegacyMixConfig legacy{};
   legacy.flags = 0x22 | 0x80;
   legacy.rateCode = 44;
-  legacy.output = 1;
-  EXPECT_EQ(HXWaveMixConfigureInit(&legacy), nullptr); // DirectSound output is not available
-  EXPECT_EQ(HXWaveMixGetLastError(), 19u);
-  legacy.output = 0;
-  HXSESSION s = HXWaveMixConfigureInit(&legacy);
-  ASSERT_NE(s, nullptr);
-  sessions.push_back(s);
-  EXPECT_EQ(inside(s).device->format.samplesPerSec, 44100u);
+  for (uint16_t output : {1, 0}) {
+    SCOPED_TRACE(output);
+    legacy.output = output;
+    HXSESSION s = HXWaveMixConfigureInit(&legacy);
+    ASSERT_NE(s, nullptr) << HXWaveMixGetLastError();
+    sessions.push_back(s);
+    EXPECT_EQ(inside(s).device->format.samplesPerSec, 44100u);
+    void *directSound = &legacy;
+    EXPECT_EQ(HXWaveMixGetDirectSound(s, &directSound), 0u);
+    EXPECT_EQ(directSound != nullptr, output == 1);
+    close(s);
+  }
 }
 
 TEST_F(Session, PumpRendersIntoTheDevice) {
@@ -205,6 +215,92 @@ TEST_F(Session, PumpRendersIntoTheDevice) {
     peak = std::max(peak, std::abs(int(v)));
   EXPECT_GT(peak, 100);
 }
+
+// Without a configuration file DirectSound comes first. On the offline card
+// each pump renders fillAhead bytes: 2 x 40 ms, 1760 frames at 22050 Hz.
+TEST_F(Session, DirectSoundSessionRendersFillAheadPerPump) {
+  HXSESSION s = open(22050, 40, 0, 0, HXMixOutput_Auto);
+  ASSERT_TRUE(s) << HXWaveMixGetLastError();
+  auto *device = dynamic_cast<DirectSoundDevice *>(inside(s).device);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->flags,
+            dsDeviceFlag::manualPump | dsDeviceFlag::setCooperativeLevel | dsDeviceFlag::setPrimaryFormat);
+  EXPECT_EQ(device->fillAhead, 7040);
+  void *directSound = nullptr;
+  EXPECT_EQ(HXWaveMixGetDirectSound(s, &directSound), 0u);
+  EXPECT_NE(directSound, nullptr);
+  EXPECT_EQ(directSound, device->directSound());
+  WaveData *wave = rampWave(2000);
+  ASSERT_EQ(HXWaveMixOpenChannel(s, 0, 0), 0u);
+  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u); // pumps once itself
+  HXWaveMixPump();
+  close(s);
+  uint32_t rate = 0;
+  std::vector<int16_t> out = recordedSamples(&rate);
+  EXPECT_EQ(rate, 22050u);
+  ASSERT_EQ(out.size(), std::size_t(2 * 1760 * 2));
+  int peak = 0;
+  for (int16_t v : out)
+    peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 100);
+}
+
+TEST_F(Session, DirectSoundDeviceFlagsFollowTheRecord) {
+  MixConfig config{36, HXMix_WritePrimary | HXMix_KeepRunning, 22050, nullptr, nullptr, 0, HXMixOutput_DirectSound, 40,
+                   0};
+  HXSESSION s = HXWaveMixInitEx(&config);
+  ASSERT_TRUE(s) << HXWaveMixGetLastError();
+  sessions.push_back(s);
+  auto *device = dynamic_cast<DirectSoundDevice *>(inside(s).device);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->flags, dsDeviceFlag::keepRunning | dsDeviceFlag::writePrimary | dsDeviceFlag::setCooperativeLevel |
+                               dsDeviceFlag::setPrimaryFormat);
+  EXPECT_EQ(device->targetBuffer, device->primaryBuffer);
+  EXPECT_EQ(device->latencyMs, 40);
+  // Only the platform's own objects can be shared, and these cards have none
+  // but their own.
+  int foreign = 0;
+  config.directSound = &foreign;
+  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 33u);
+}
+
+#ifdef _WIN32
+// An application's own DirectSound object is the one the session plays on
+// and hands back; the session keeps its own reference and returns it.
+TEST_F(Session, ApplicationDirectSoundObjectIsTheOneInUse) {
+  setEnv("HXWAVEMIX_AUDIO", nullptr);
+  std::unique_ptr<DirectSoundApi> api = createSystemDirectSoundApi(nullptr);
+  ASSERT_TRUE(api);
+  api->beginComponents();
+  SoundObject mine = nullptr;
+  if (api->createObject(mine) != 0)
+    GTEST_SKIP() << "no DirectSound";
+  if (api->initialize(mine, nullptr) != 0) {
+    api->release(mine);
+    GTEST_SKIP() << "no sound driver";
+  }
+  api->setCooperativeLevel(mine, api->findMainWindow(), dsLevel::priority);
+  MixConfig config{36, HXMix_ManualPump, 22050, mine, nullptr, 0, HXMixOutput_DirectSound, 40, 0};
+  HXSESSION s = HXWaveMixInitEx(&config);
+  if (!s && HXWaveMixGetLastError() == 6) {
+    api->release(mine);
+    GTEST_SKIP() << "no waveOut device";
+  }
+  ASSERT_TRUE(s) << HXWaveMixGetLastError();
+  void *inUse = nullptr;
+  EXPECT_EQ(HXWaveMixGetDirectSound(s, &inUse), 0u);
+  EXPECT_EQ(inUse, mine);
+  EXPECT_EQ(HXWaveMixActivate(s, 1), 0u);
+  EXPECT_EQ(HXWaveMixActivate(s, 0), 0u);
+  EXPECT_EQ(HXWaveMixGetDirectSound(s, &inUse), 0u);
+  EXPECT_EQ(inUse, mine) << "closing keeps the application's object";
+  EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
+  EXPECT_EQ(api->release(mine), 0u) << "the session gave its reference back";
+  api->endComponents();
+}
+#endif
 
 } // namespace
 } // namespace hx::test

@@ -13,6 +13,7 @@
 #include "mixer/platform/sim/sim_card.h"
 #include "mixer/platform/wave_out_backend.h"
 #include "tests/output/pattern_client.h"
+#include "tests/output/recorded_wav.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_env.h"
 
@@ -271,30 +272,6 @@ TEST(WaveOutDevice, InactiveDevicePumpsNothing) {
 }
 
 // The frames of a 16-bit stereo WAV file written by the recorder.
-std::vector<int16_t> wavSamples(const std::string &path, WaveFormat &format) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 36, "data", 4) != 0)
-    return {};
-  std::memcpy(&format, bytes.data() + 20, 16);
-  uint32_t riffBytes, dataBytes;
-  std::memcpy(&riffBytes, bytes.data() + 4, 4);
-  std::memcpy(&dataBytes, bytes.data() + 40, 4);
-  EXPECT_EQ(riffBytes, bytes.size() - 8);
-  EXPECT_EQ(dataBytes, bytes.size() - 44);
-  std::vector<int16_t> samples(dataBytes / 2);
-  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
-  return samples;
-}
-
-void expectPattern(const std::vector<int16_t> &samples, std::size_t frames) {
-  ASSERT_GE(samples.size(), frames * 2);
-  for (std::size_t i = 0; i < frames; ++i) {
-    ASSERT_EQ(samples[2 * i], PatternClient::patternValue(uint32_t(i))) << i;
-    ASSERT_EQ(samples[2 * i + 1], -PatternClient::patternValue(uint32_t(i))) << i;
-  }
-}
-
 // offline: every block comes back as soon as it is written, so each pump of a
 // ManualPump device renders exactly its four blocks, recorded in order.
 TEST(WaveOutDevice, OfflineBackendRendersFourBlocksPerPump) {
@@ -315,11 +292,11 @@ TEST(WaveOutDevice, OfflineBackendRendersFourBlocksPerPump) {
   }
   device.reset();
   WaveFormat format{};
-  std::vector<int16_t> samples = wavSamples(path, format);
+  std::vector<int16_t> samples = test::wavSamples(path, format);
   EXPECT_EQ(format.samplesPerSec, 22050u);
   EXPECT_EQ(format.blockAlign, 4);
   EXPECT_EQ(samples.size(), 12u * 551 * 2);
-  expectPattern(samples, 12 * 551);
+  test::expectPattern(samples, 12 * 551);
 }
 
 // Waits, handling the window's messages, until done() holds or 10 s pass.
@@ -353,7 +330,7 @@ TEST(WaveOutDevice, FileBackendRecordsWhatItPlays) {
   EXPECT_EQ(client.mixCalls, 12);
   device.reset();
   WaveFormat format{};
-  expectPattern(wavSamples(path, format), 8 * 110);
+  test::expectPattern(test::wavSamples(path, format), 8 * 110);
 }
 
 } // namespace
