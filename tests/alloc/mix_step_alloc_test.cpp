@@ -27,6 +27,11 @@ protected:
     for (int c = 0; c < 8; ++c)
       ASSERT_EQ(HXWaveMixOpenChannel(s, c, 0), 0u);
   }
+  void TearDown() override {
+    OfflineSession::TearDown();
+    for (const std::string &path : files)
+      std::remove(path.c_str());
+  }
   // Mixes as a pump does, into a buffer made beforehand; the allocations it made.
   int64_t mixCounted(int frames) {
     int64_t before = allocationCount();
@@ -39,6 +44,7 @@ protected:
   }
   WaveData *fileWave(const char *name, uint32_t kind) {
     std::string path = scratchPath(name);
+    files.push_back(path);
     Bytes image = riff({chunk("fmt ", formatBody(1, 2, 11025, 16)), chunk("data", rampSamples16(2 * 3000))});
     writeFile(path, std::string(image.begin(), image.end()));
     WaveData *wave = HXWaveMixOpenWave(nullptr, path.c_str(), nullptr, kind);
@@ -49,6 +55,7 @@ protected:
   }
 
   HXSESSION s = nullptr;
+  std::vector<std::string> files;
   std::vector<int16_t> block = std::vector<int16_t>(2 * 4096);
 };
 
