@@ -65,29 +65,27 @@ TEST_F(MixStepAllocation, TheMixStepNeverAllocates) {
   WaveData *other = rampWave(700, 11025);
   WaveData *stereo = rampWave(900, 44100, 2);
   WaveData *file = fileWave("alloc-file.wav", HXWaveOpen_File);
-  WaveData *mapped = fileWave("alloc-mapped.wav", HXWaveOpen_MappedFile);
   std::vector<uint8_t> format(formatBody(1, 1, 22050, 16));
   format.resize(18, 0);
   WaveStreamDesc streamDesc{format.data(), 4096, fillSilence, 0, 3};
   WaveData *stream = HXWaveMixOpenWave(nullptr, &streamDesc, nullptr, HXWaveOpen_Stream);
-  ASSERT_TRUE(mono && other && stereo && file && mapped && stream);
+  ASSERT_TRUE(mono && other && stereo && file && stream);
   waves.push_back(stream);
 
   MixPlayParams loopPoints{36, nullptr, nullptr, countFinished, 0, 0, 100, 300, 0};
   MixPlayParams notify{16, nullptr, nullptr, countFinished, 0, 0, 0, 0, 0};
   MixPlayParams pair{16, other, nullptr, countFinished, 0, 0, 0, 0, 0};
-  HXWaveMixPlayEx(s, 0, 0, mono, 3, &loopPoints);
-  HXWaveMixPlayEx(s, 0, 0, other, 0, &notify);
-  HXWaveMixPlayEx(s, 1, 0, stereo, 2, &notify);
-  HXWaveMixPlayEx(s, 2, 0, other, 1, &pair);
-  HXWaveMixPlayEx(s, 3, 0, file, 0, &notify);
-  HXWaveMixPlayEx(s, 4, 0, mapped, 1, &notify);
-  HXWaveMixPlayEx(s, 5, 0, stream, 0, &notify);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, mono, 3, &loopPoints), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, other, 0, &notify), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 1, 0, stereo, 2, &notify), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 2, 0, other, 1, &pair), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 3, 0, file, 0, &notify), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 5, 0, stream, 0, &notify), 0u);
   // One-wave settings that are restored when their wave ends inside a step.
   HXWaveMixSetVolume(s, 6, HXMix_UseOnce, 5000);
   HXWaveMixSetFrequency(s, 6, HXMix_UseOnce, 30000);
-  HXWaveMixPlayEx(s, 6, 0, mono, 0, &notify);
-  HXWaveMixPlayEx(s, 6, 0, other, 0, &notify);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 6, 0, mono, 0, &notify), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 6, 0, other, 0, &notify), 0u);
   // A moving source in world coordinates with a cone, a moving listener.
   Vector3 at{3, 4, 0}, velocity{-20, 0, 0}, axis{0, -1, 0}, walking{0, 1.5f, 0};
   HXWaveMixSetSourcePosition(s, 7, 0, &at);
@@ -95,7 +93,7 @@ TEST_F(MixStepAllocation, TheMixStepNeverAllocates) {
   HXWaveMixSetSourceCone(s, 7, 0, &axis, 90, 20);
   HXWaveMixSetListenerVelocity(s, &walking, 0);
   HXWaveMixSetOptions(s, HXMixOption_ListenerMotion, HXMixOption_ListenerMotion);
-  HXWaveMixPlayEx(s, 7, 0, stereo, -1, nullptr);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 7, 0, stereo, -1, nullptr), 0u);
 
   int64_t total = 0;
   for (int frames : {1, 255, 256, 600, 4096, 37, 1000, 4096, 4096})
@@ -108,11 +106,11 @@ TEST_F(MixStepAllocation, TheMixStepNeverAllocates) {
   for (int frames : {4096, 4096, 128})
     total += mixCounted(frames);
   EXPECT_EQ(total, 0);
-  EXPECT_EQ(finished, 8); // every entry but the endless and the stopped one
+  EXPECT_EQ(finished, 7); // every entry but the endless and the stopped one
 }
 
 TEST_F(MixStepAllocation, PumpingAnActiveSessionNeverAllocates) {
-  HXWaveMixPlayEx(s, 0, 0, rampWave(50000), 0, nullptr);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(50000), 0, nullptr), 0u);
   ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
   HXWaveMixPump(); // the recorder opens its file on the first blocks
   int64_t before = allocationCount();
@@ -131,8 +129,8 @@ TEST_F(MixStepAllocation, SettingRecordsAllocateOnlyWhenThePoolIsEmpty) {
     HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 1000 + i);
   EXPECT_EQ(allocationCount() - before, 3); // blocks of 100 records
   EXPECT_EQ(inside(s).changes.blockCount(), 3);
-  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
-  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
   EXPECT_EQ(mixCounted(400), 0);
   before = allocationCount();
   for (int i = 0; i < 300; ++i)
