@@ -33,15 +33,21 @@ void HXCALLBACK countNotification(int, WaveData *, uint32_t user) {
 // never notified twice.
 constexpr int firstChurnChannel = 2, churnChannels = 4;
 
-class SessionStress : public ::testing::Test {
+// Who pumps: a thread of the test through HXWaveMixPump (offline back end,
+// as fast as it can go), or the device's own callback thread (file back
+// end, in real time).
+enum class Pumping { ManualThread, Device };
+
+class SessionStress : public ::testing::TestWithParam<Pumping> {
 protected:
   void SetUp() override {
-    recordPath = scratchPath("stress.wav");
-    setEnv("HXWAVEMIX_AUDIO", ("offline:" + recordPath).c_str());
+    manual = GetParam() == Pumping::ManualThread;
+    recordPath = scratchPath(manual ? "stress-manual.wav" : "stress-device.wav");
+    setEnv("HXWAVEMIX_AUDIO", ((manual ? "offline:" : "file:") + recordPath).c_str());
     setEnv("HXWAVEMIX_CONFIG", scratchPath("no-such-kavrel95.ini").c_str());
     MixConfig config{};
     config.size = 36;
-    config.flags = HXMix_ManualPump;
+    config.flags = manual ? HXMix_ManualPump : 0;
     config.samplesPerSec = 22050;
     config.latencyMs = 40;
     s = HXWaveMixInitEx(&config);
@@ -74,18 +80,19 @@ protected:
     return HXWaveMixPlayEx(s, channel, 0, wave, loops, &params) == 0 ? user : 0;
   }
 
+  bool manual = true;
   HXSESSION s = nullptr;
   std::string recordPath;
   Bytes format, samples, playerSamples;
 };
 
-TEST_F(SessionStress, ThreadsAgainstAPumpedSession) {
+TEST_P(SessionStress, ThreadsAgainstAPumpedSession) {
   std::atomic<bool> stop{false};
   const auto until = Clock::now() + std::chrono::seconds(3);
   auto running = [&] { return !stop.load() && Clock::now() < until; };
 
   std::thread pump([&] {
-    while (!stop.load()) {
+    while (manual && !stop.load()) {
       HXWaveMixPump();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -209,6 +216,9 @@ TEST_F(SessionStress, ThreadsAgainstAPumpedSession) {
   for (uint32_t user = 1; user < nextPlay.load() && user < maxPlays; ++user)
     EXPECT_LE(notified[user].load(), 1) << "play " << user;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pumps, SessionStress, ::testing::Values(Pumping::ManualThread, Pumping::Device),
+                         [](const auto &info) { return info.param == Pumping::Device ? "Device" : "ManualThread"; });
 
 } // namespace
 } // namespace hx::test
