@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace kv95demo;
@@ -52,6 +53,8 @@ void printWhereabouts(const std::vector<Moment> &moments) {
 
 int main(int argc, char **argv) {
   std::string dir = argc > 1 ? argv[1] : "out";
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
   // Defaults only: a configuration file of this machine must not change the scene.
   setenv("HXWAVEMIX_CONFIG", (dir + "/no-configuration.ini").c_str(), 1);
   std::printf("Kavrel95 demonstration: %d sources around a listener who walks and turns, %.0f s at %d Hz\n\n",
