@@ -87,11 +87,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "kv95demo: cannot write %s\n", picture.c_str());
     return 1;
   }
-  std::printf("\n%s: the scene from above, grid lines every metre, the world's front up; the listener in white (a dot and "
-              "heading each second);\n  ",
+  std::printf("\n%s: the scene from above, the world's front up: the listener's walk with a dot and its heading\n"
+              "  each second, each source's path in its colour\n",
               picture.c_str());
-  for (int c = 0; c < sourceCount; ++c)
-    std::printf("%s %s%s", sources[c].name, sourceColourNames[c], c + 1 < sourceCount ? ", " : "");
-  std::printf(" (faint where out of range)\n");
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "path_picture.h"
 
+#include "small_font.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -7,8 +9,6 @@ namespace kv95demo {
 
 const Rgb sourceColours[sourceCount] = {{255, 80, 80},  {255, 170, 40}, {250, 240, 60},  {90, 220, 90},
                                         {60, 200, 230}, {90, 120, 255}, {200, 100, 255}, {255, 110, 200}};
-const char *const sourceColourNames[sourceCount] = {"red",  "orange", "yellow", "green",
-                                                    "cyan", "blue",   "violet", "pink"};
 
 namespace {
 
@@ -40,6 +40,25 @@ struct Pen {
 
 Rgb faint(Rgb c) { return {uint8_t(c.r / 4 + 20), uint8_t(c.g / 4 + 20), uint8_t(c.b / 4 + 20)}; }
 
+// The sources' names in their colours in the top left corner, and how to
+// read the picture along the bottom.
+void drawLegend(Picture &picture) {
+  const int scale = 2, line = (glyphHeight + 2) * scale, left = 12, top = 12;
+  const Rgb panel{28, 31, 40}, white{235, 235, 235};
+  for (int y = top - 6; y < top + (sourceCount + 1) * line + 2; ++y)
+    for (int x = left - 6; x < left + 150; ++x)
+      picture.set(x, y, panel);
+  for (int c = 0; c <= sourceCount; ++c) {
+    Rgb colour = c < sourceCount ? sourceColours[c] : white;
+    int y = top + c * line;
+    for (int dy = 4; dy < 14; ++dy)
+      for (int dx = 0; dx < 10; ++dx)
+        picture.set(left + dx, y + dy, colour);
+    drawText(picture, left + 18, y, c < sourceCount ? sources[c].name : "listener", colour, scale);
+  }
+  drawText(picture, left, picture.height - 26, "from above - grid 1 m - faint where out of range", white, scale);
+}
+
 } // namespace
 
 Picture drawPaths(const std::vector<Moment> &moments) {
@@ -69,6 +88,7 @@ Picture drawPaths(const std::vector<Moment> &moments) {
              {255, 255, 255}, 0);
     pen.dot(pen.x(m.listener.x), pen.y(m.listener.y), {255, 255, 255}, 3);
   }
+  drawLegend(picture);
   return picture;
 }
 
