@@ -77,9 +77,8 @@ TEST_F(SystemScene, PlaysPositionedWavesAndClosesCleanly) {
   // The plays' own pumps mixed a fraction of it; the rest is the window's.
   EXPECT_EQ(heardEnds[0] + heardEnds[1] + heardEnds[3], 0);
 
-  bool ended = waitFor(*device, [&] {
-    return heardEnds[0] == 1 && heardEnds[1] == 1 && heardEnds[2] == 1 && heardEnds[3] == 2;
-  });
+  bool ended = waitFor(
+      *device, [&] { return heardEnds[0] == 1 && heardEnds[1] == 1 && heardEnds[2] == 1 && heardEnds[3] == 2; });
   EXPECT_TRUE(ended) << heardEnds[0] << heardEnds[1] << heardEnds[2] << heardEnds[3];
   EXPECT_TRUE(waitFor(*device, [&] { return device->running == 0; })) << "the silence stop ends the stream";
   for (std::atomic<int> &count : heardEnds)

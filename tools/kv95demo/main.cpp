@@ -18,8 +18,7 @@ void printLevels(const char *pass, const std::string &path, const WavStats &stat
   std::printf("  %-10s %-22s %6.2f s  %d Hz", pass, path.c_str(), double(stats.frames) / stats.rate, stats.rate);
   static const char *const sides[2] = {"left", "right"};
   for (int c = 0; c < stats.channels; ++c)
-    std::printf("  %s peak %6.1f dBFS RMS %6.1f dBFS", sides[c], dbfs(stats.levels[c].peak),
-                dbfs(stats.levels[c].rms));
+    std::printf("  %s peak %6.1f dBFS RMS %6.1f dBFS", sides[c], dbfs(stats.levels[c].peak), dbfs(stats.levels[c].rms));
   std::printf("\n");
 }
 

@@ -9,14 +9,10 @@
 namespace kv95demo {
 
 const SourceInfo sources[sourceCount] = {
-    {"chimes", "polar, circling at 1.5 m"},
-    {"drone", "polar, above left"},
-    {"fly-by", "world, 20 m/s past, Doppler"},
-    {"arpeggio", "world, looping between loop points"},
-    {"pulse pair", "world, dual-mono pair"},
-    {"blips", "pan steps, left to right"},
-    {"horn", "world, cone towards the start"},
-    {"music box", "room position, stereo"},
+    {"chimes", "polar, circling at 1.5 m"},    {"drone", "polar, above left"},
+    {"fly-by", "world, 20 m/s past, Doppler"}, {"arpeggio", "world, looping between loop points"},
+    {"pulse pair", "world, dual-mono pair"},   {"blips", "pan steps, left to right"},
+    {"horn", "world, cone towards the start"}, {"music box", "room position, stereo"},
 };
 
 namespace {
@@ -30,9 +26,7 @@ struct ListenerPose {
   float heading;
 };
 
-ListenerPose listenerAt(double t) {
-  return {{float(-3 + 0.5 * t), 0, 0}, {0.5f, 0, 0}, float(15 * t)};
-}
+ListenerPose listenerAt(double t) { return {{float(-3 + 0.5 * t), 0, 0}, {0.5f, 0, 0}, float(15 * t)}; }
 
 Vector3 flyByAt(double t) { return {float(-100 + 20 * t), 5, 0}; }
 
@@ -149,7 +143,9 @@ Moment Scene::moment(double t) const {
       m.world[c] = worldOf(m.polar[c], pose);
     DistanceMapping range{16, 0, 0, 0};
     HXWaveMixGetDistanceMapping(s_, c, &range);
-    m.state[c] = HXWaveMixIsChannelDone(s_, c) == 1 ? Done : world[c] && m.polar[c].range > range.maxDistance ? OutOfRange : Playing;
+    m.state[c] = HXWaveMixIsChannelDone(s_, c) == 1                 ? Done
+                 : world[c] && m.polar[c].range > range.maxDistance ? OutOfRange
+                                                                    : Playing;
   }
   return m;
 }

@@ -19,10 +19,10 @@ enum SourceState { Playing = 0, Done = 1, OutOfRange = 2 };
 struct Moment {
   double seconds = 0;
   Vector3 listener{0, 0, 0};
-  float heading = 0;                 // degrees clockwise from the world's front
-  Vector3 world[sourceCount] = {};   // each source in world coordinates
+  float heading = 0;                     // degrees clockwise from the world's front
+  Vector3 world[sourceCount] = {};       // each source in world coordinates
   PolarPosition polar[sourceCount] = {}; // as the library reports it
-  int state[sourceCount] = {};       // playing, done or out of range
+  int state[sourceCount] = {};           // playing, done or out of range
 };
 
 struct SourceInfo {

@@ -58,8 +58,7 @@ SceneWave chimes(int rate, double seconds) {
   for (int i = 0; i < wave.frames(); ++i) {
     double t = double(i) / rate, since = std::fmod(t, 0.5);
     double env = edges(since, 0.5) * std::exp(-since * 9);
-    wave.samples[std::size_t(i)] =
-        clip(9000 * env * (std::sin(twoPi * 880 * t) + 0.5 * std::sin(twoPi * 2217 * t)));
+    wave.samples[std::size_t(i)] = clip(9000 * env * (std::sin(twoPi * 880 * t) + 0.5 * std::sin(twoPi * 2217 * t)));
   }
   return wave;
 }
@@ -81,7 +80,8 @@ SceneWave engine(int rate, double seconds, double hertz) {
   for (int i = 0; i < wave.frames(); ++i) {
     double t = double(i) / rate;
     phase += twoPi * hertz * (1 + 0.01 * std::sin(twoPi * 6 * t)) / rate;
-    wave.samples[std::size_t(i)] = clip(8000 * (std::sin(phase) + 0.4 * std::sin(2 * phase) + 0.2 * std::sin(3 * phase)));
+    wave.samples[std::size_t(i)] =
+        clip(8000 * (std::sin(phase) + 0.4 * std::sin(2 * phase) + 0.2 * std::sin(3 * phase)));
   }
   return wave;
 }
