@@ -13,7 +13,10 @@ void put16(std::vector<uint8_t> &out, uint16_t v) {
   out.push_back(uint8_t(v));
   out.push_back(uint8_t(v >> 8));
 }
-void putTag(std::vector<uint8_t> &out, const char *tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t> &out, const char *tag) {
+  for (int i = 0; i < 4; ++i)
+    out.push_back(uint8_t(tag[i]));
+}
 } // namespace
 
 bool writeStereoWav(const std::string &path, int sampleRate, int bits, const std::vector<uint8_t> &data) {
