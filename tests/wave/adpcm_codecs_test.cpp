@@ -9,6 +9,7 @@
 #include "tests/support/wav_builder.h"
 #include "tests/wave/read_back.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -84,6 +85,47 @@ TEST(AdpcmCodecs, DecodeTheSamplesSoxDecodesBlockByBlock) {
   }
 }
 
+// Microsoft ADPCM as Wine's codec decodes it, whole blocks only: the
+// prediction divided by 256 towards zero, where the format's reference coder
+// (and sox, whose encoder made these waves) shifts, rounding down.
+std::vector<uint8_t> msAdpcmTowardsZero(const WaveSource &source) {
+  const uint8_t *format = source.format().bytes.get();
+  int channels = source.format().head().channels, align = source.format().head().blockAlign;
+  int spb = samplesPerBlock(source);
+  auto at16 = [](const uint8_t *p) { return int16_t(p[0] | p[1] << 8); };
+  std::vector<uint8_t> out;
+  for (uint32_t start = 0; start + align <= source.byteLength(); start += align) {
+    const uint8_t *block = source.data() + start;
+    std::vector<int> s1(channels), s2(channels), delta(channels), c1(channels), c2(channels);
+    std::vector<int16_t> frames(std::size_t(spb * channels));
+    for (int c = 0; c < channels; ++c) {
+      c1[c] = at16(format + 22 + 4 * block[c]);
+      c2[c] = at16(format + 24 + 4 * block[c]);
+      delta[c] = at16(block + channels + 2 * c);
+      s1[c] = at16(block + 3 * channels + 2 * c);
+      s2[c] = at16(block + 5 * channels + 2 * c);
+      frames[c] = int16_t(s2[c]);
+      frames[channels + c] = int16_t(s1[c]);
+    }
+    for (int n = 0; n < (spb - 2) * channels; ++n) {
+      int c = n % channels, code = n & 1 ? block[7 * channels + n / 2] & 15 : block[7 * channels + n / 2] >> 4;
+      int sample = std::clamp((s1[c] * c1[c] + s2[c] * c2[c]) / 256 + (code & 8 ? code - 16 : code) * delta[c],
+                              -32768, 32767);
+      s2[c] = s1[c];
+      s1[c] = sample;
+      static const int adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                         768, 614, 512, 409, 307, 230, 230, 230};
+      delta[c] = std::max(adaptation[code] * delta[c] / 256, 16);
+      frames[std::size_t(2 * channels + n)] = int16_t(sample);
+    }
+    for (int16_t v : frames) {
+      out.push_back(uint8_t(v));
+      out.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+  }
+  return out;
+}
+
 // The conversion each platform makes: its compression manager where it has
 // one, these decoders elsewhere; opened from a file and from a mapping.
 TEST(AdpcmCodecs, ThePlatformsConversionGivesWhatSoxDecodes) {
@@ -99,7 +141,14 @@ TEST(AdpcmCodecs, ThePlatformsConversionGivesWhatSoxDecodes) {
       std::unique_ptr<WaveReader> reader;
       ASSERT_EQ(sourceOf(*wave)->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), 0)
           << w.wav;
-      EXPECT_EQ(test::readBack(*reader), raw) << w.wav;
+      std::vector<uint8_t> converted = test::readBack(*reader);
+      // Rounding the other way, the two decoders part by a step now and
+      // then, and the predictor carries it on through the block.
+      if (platformHasCodecManager() && wave->formatTag == 2) {
+        EXPECT_EQ(converted, msAdpcmTowardsZero(*sourceOf(*wave))) << w.wav;
+      } else {
+        EXPECT_EQ(converted, raw) << w.wav;
+      }
       reader.reset();
       destroyWaveRecord(wave);
     }
