@@ -27,18 +27,21 @@ struct CompressedWave {
   uint32_t rate = 0;
 };
 
-// Waves sox encoded from a tone, with sox's decoding of each.
-std::vector<CompressedWave> soxWaves() {
+// Waves sox encoded from a tone, with sox's decoding of each: ADPCM, or
+// the other codecs a compression manager may have.
+#ifndef HX_COMPRESSED_WAVES
+#define HX_COMPRESSED_WAVES ""
+#define HX_PLATFORM_CODEC_WAVES ""
+#endif
+std::vector<CompressedWave> soxWaves(const char *list = HX_COMPRESSED_WAVES) {
   std::vector<CompressedWave> waves;
-#ifdef HX_COMPRESSED_WAVES
-  std::ifstream manifest(HX_COMPRESSED_WAVES);
+  std::ifstream manifest(list);
   std::string line;
   while (std::getline(manifest, line)) {
     CompressedWave w;
     if (std::istringstream(line) >> w.wav >> w.raw >> w.channels >> w.rate)
       waves.push_back(w);
   }
-#endif
   return waves;
 }
 
@@ -152,6 +155,29 @@ TEST(AdpcmCodecs, ThePlatformsConversionGivesWhatSoxDecodes) {
       reader.reset();
       destroyWaveRecord(wave);
     }
+  }
+}
+
+// G.711 and GSM 6.10 play where the platform's manager has codecs for them
+// (Wine's has) and are refused where the library's decoders stand in.
+TEST(AdpcmCodecs, OtherCodecsPlayThroughThePlatformsManagerOnly) {
+  std::vector<CompressedWave> waves = soxWaves(HX_PLATFORM_CODEC_WAVES);
+  if (waves.empty())
+    GTEST_SKIP() << "no sox on this machine";
+  for (const CompressedWave &w : waves) {
+    WaveData *wave = nullptr;
+    ASSERT_EQ(openWave(w.wav.c_str(), nullptr, HXWaveOpen_File, &wave), 0) << w.wav;
+    Scratch scratch;
+    std::unique_ptr<WaveReader> reader;
+    int error = sourceOf(*wave)->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader);
+    if (!platformHasCodecManager()) {
+      EXPECT_EQ(error, HXMixError_NoConversion) << w.wav;
+    } else {
+      ASSERT_EQ(error, 0) << w.wav;
+      EXPECT_EQ(test::readBack(*reader), test::fileBytes(w.raw)) << w.wav;
+    }
+    reader.reset();
+    destroyWaveRecord(wave);
   }
 }
 
