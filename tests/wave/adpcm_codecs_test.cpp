@@ -218,6 +218,17 @@ TEST(AdpcmCodecs, AShortLastBlockDecodesTheFramesItHolds) {
       std::size_t expected = std::size_t(2 * spb + last) * 2 * w.channels;
       ASSERT_EQ(decoded.size(), expected) << w.wav << " tail " << tail;
       EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), raw.begin())) << w.wav << " tail " << tail;
+
+      // Wine's codecs convert whole blocks only: the short one gives nothing.
+      if (!platformHasCodecManager())
+        continue;
+      ASSERT_EQ(sourceOf(*cut.wave)->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), 0);
+      std::vector<uint8_t> converted = test::readBack(*reader);
+      if (tag == 2)
+        EXPECT_EQ(converted, msAdpcmTowardsZero(*sourceOf(*cut.wave))) << w.wav << " tail " << tail;
+      else
+        EXPECT_EQ(converted, std::vector<uint8_t>(raw.begin(), raw.begin() + 2 * spb * 2 * w.channels))
+            << w.wav << " tail " << tail;
     }
     destroyWaveRecord(file);
   }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace hx {
@@ -71,6 +72,18 @@ std::atomic<const char *> libraryName{defaultLibrary};
 // Set once, for the process: the library is never unloaded.
 std::atomic<const CodecManager *> bound{nullptr};
 
+// Loaded from the system directory by its full name: a bare name would also
+// be searched for in the application's and the current directory, where a
+// planted copy would run inside every program that plays a compressed wave.
+HMODULE loadSystemLibrary(const char *name) {
+  char path[MAX_PATH];
+  UINT length = GetSystemDirectoryA(path, MAX_PATH);
+  if (length == 0 || length + 1 + std::strlen(name) + 4 >= MAX_PATH)
+    return nullptr;
+  std::strcat(std::strcat(std::strcat(path, "\\"), name), ".dll");
+  return LoadLibraryA(path);
+}
+
 template <typename Call> bool resolve(HMODULE module, const char *name, Call &call) {
   call = reinterpret_cast<Call>(reinterpret_cast<void *>(GetProcAddress(module, name)));
   return call != nullptr;
@@ -83,7 +96,7 @@ bool platformHasCodecManager() { return true; }
 const CodecManager *platformCodecManager() {
   if (const CodecManager *manager = bound.load())
     return manager;
-  HMODULE module = LoadLibraryA(libraryName.load());
+  HMODULE module = loadSystemLibrary(libraryName.load());
   if (!module)
     return nullptr;
   AcmCalls calls{};
