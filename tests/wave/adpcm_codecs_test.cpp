@@ -329,11 +329,11 @@ TEST(AdpcmCodecs, FormatsTheDecodersCannotReadWholeAreRefused) {
     EXPECT_EQ(readerError(c.format, data), c.error) << c.name;
 }
 
-std::vector<int16_t> decodedBy(const Bytes &format, const Bytes &data) {
+std::vector<int16_t> decodedBy(const Bytes &format, const Bytes &data, const CodecManager &codecs = adpcmCodecs()) {
   BufferWaveSource source(data.data(), uint32_t(data.size()), 0, copyWaveFormat(format.data()));
   Scratch scratch;
   std::unique_ptr<WaveReader> reader;
-  EXPECT_EQ(createWith(adpcmCodecs(), source, scratch, reader), 0);
+  EXPECT_EQ(createWith(codecs, source, scratch, reader), 0);
   std::vector<int16_t> samples;
   if (!reader)
     return samples;
@@ -354,6 +354,10 @@ TEST(AdpcmCodecs, HeadersOutsideTheirTablesDecodeAsTheNearestValidOne) {
   wild[2] = 200;
   last[2] = 88;
   EXPECT_EQ(decodedBy(imaFormat(1, 256, 505), wild), decodedBy(imaFormat(1, 256, 505), last));
+  // Wine's codec clamps the same way.
+  if (const CodecManager *platform = platformCodecManager()) {
+    EXPECT_EQ(decodedBy(imaFormat(1, 256, 505), wild, *platform), decodedBy(imaFormat(1, 256, 505), last));
+  }
 
   Bytes wildPredictor = block, firstPredictor = block;
   wildPredictor[0] = 7;
