@@ -34,15 +34,12 @@ int imaBlockFrames(uint32_t bytes, int channels, int samplesPerBlock) {
 }
 
 void decodeImaBlock(const uint8_t *block, int channels, int frames, int16_t *out) {
-  const uint8_t *data = block + 4 * channels;
   for (int c = 0; c < channels; ++c) {
     int sample = read16(block + 4 * c);
     int index = std::min<int>(block[4 * c + 2], 88);
-    out[c] = int16_t(sample);
-    for (int i = 1; i < frames; ++i) {
-      int k = i - 1;
-      uint8_t byte = data[(k / 8) * 4 * channels + 4 * c + (k % 8) / 2];
-      int code = k & 1 ? byte >> 4 : byte & 0x0F;
+    int16_t *to = out + c;
+    *to = int16_t(sample);
+    auto decode = [&](int code) {
       int step = imaSteps[index];
       int diff = step >> 3;
       if (code & 1)
@@ -53,7 +50,20 @@ void decodeImaBlock(const uint8_t *block, int channels, int frames, int16_t *out
         diff += step;
       sample = clamp16(code & 8 ? sample - diff : sample + diff);
       index = std::clamp(index + imaIndexChange[code & 7], 0, 88);
-      out[i * channels + c] = int16_t(sample);
+      to += channels;
+      *to = int16_t(sample);
+    };
+    // Each channel's next eight samples lie in its next four bytes, low
+    // nibble first; the groups of the channels take turns.
+    int left = frames - 1;
+    for (const uint8_t *group = block + 4 * channels + 4 * c; left > 0; group += 4 * channels) {
+      for (int b = 0; b < 4 && left > 0; ++b) {
+        decode(group[b] & 0x0F);
+        if (--left > 0) {
+          decode(group[b] >> 4);
+          --left;
+        }
+      }
     }
   }
 }
