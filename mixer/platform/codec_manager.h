@@ -39,8 +39,7 @@ public:
   virtual ~CodecManager() = default;
   // Completes destination (size bytes, its tag set) with the layout the
   // codec would convert the source format to.
-  virtual uint32_t formatSuggest(const void *source, WaveFormat *destination, uint32_t size,
-                                 uint32_t flags) const = 0;
+  virtual uint32_t formatSuggest(const void *source, WaveFormat *destination, uint32_t size, uint32_t flags) const = 0;
   virtual uint32_t streamOpen(CodecStream *stream, const void *source, const WaveFormat *destination) const = 0;
   // The destination bytes that sourceBytes of input can become at most.
   virtual uint32_t streamSize(CodecStream stream, uint32_t sourceBytes, uint32_t *destinationBytes) const = 0;

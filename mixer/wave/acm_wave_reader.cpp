@@ -23,8 +23,8 @@ int AcmWaveReader::create(const CodecManager *manager, const FormatBlock &source
   pcm.extraSize = 0;
   if (pcm.formatTag != formatTagPcm || !isReadableFormat(pcm) || sourceFormat.head().blockAlign == 0)
     return HXMixError_NoConversion;
-  std::unique_ptr<AcmWaveReader> made(new (std::nothrow) AcmWaveReader(
-      *manager, pcm, sourceFormat, data, byteLength, engine, scratchA, scratchB));
+  std::unique_ptr<AcmWaveReader> made(
+      new (std::nothrow) AcmWaveReader(*manager, pcm, sourceFormat, data, byteLength, engine, scratchA, scratchB));
   if (!made)
     return HXMixError_NoMemory;
   if (int error = made->open(pcm))

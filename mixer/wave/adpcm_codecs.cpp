@@ -169,8 +169,6 @@ const CodecManager &adpcmCodecs() {
   return codecs;
 }
 
-const CodecManager *conversionManager() {
-  return platformHasCodecManager() ? platformCodecManager() : &adpcmCodecs();
-}
+const CodecManager *conversionManager() { return platformHasCodecManager() ? platformCodecManager() : &adpcmCodecs(); }
 
 } // namespace hx

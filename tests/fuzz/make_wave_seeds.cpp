@@ -80,7 +80,8 @@ int main(int argc, char **argv) {
       Bytes format = formatBody(w.tag, channels, 22050, w.bits);
       write(dir, name + ".wav", pcmWave(channels, 22050, w.bits, samples));
       write(dir, name + "-fact.wav",
-            riff({chunk("fact", factBody(4000)), chunk("fmt ", format), chunk("LIST", noise(9)), chunk("data", samples)}));
+            riff({chunk("fact", factBody(4000)), chunk("fmt ", format), chunk("LIST", noise(9)),
+                  chunk("data", samples)}));
       Bytes descriptor = formatBody(w.tag, channels, 22050, w.bits, &none);
       descriptor.insert(descriptor.end(), samples.begin(), samples.end());
       write(dir, name + ".desc", descriptor);

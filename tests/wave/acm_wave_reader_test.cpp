@@ -260,8 +260,8 @@ TEST(AcmWaveReader, RefusesWhatTheManagerCannotDoAndReleasesWhatItOpened) {
     codecs.failing = c.failing;
     codecs.suggestion = c.suggestion;
     std::unique_ptr<WaveReader> reader;
-    EXPECT_EQ(AcmWaveReader::create(&codecs, wave.format, wave.data.data(), uint32_t(wave.data.size()),
-                                    floatEngine(), scratch.a.data(), scratch.b.data(), reader),
+    EXPECT_EQ(AcmWaveReader::create(&codecs, wave.format, wave.data.data(), uint32_t(wave.data.size()), floatEngine(),
+                                    scratch.a.data(), scratch.b.data(), reader),
               HXMixError_NoConversion);
     EXPECT_EQ(reader, nullptr);
     EXPECT_EQ(codecs.calls, c.calls) << c.failing;

@@ -112,8 +112,8 @@ std::vector<uint8_t> msAdpcmTowardsZero(const WaveSource &source) {
     }
     for (int n = 0; n < (spb - 2) * channels; ++n) {
       int c = n % channels, code = n & 1 ? block[7 * channels + n / 2] & 15 : block[7 * channels + n / 2] >> 4;
-      int sample = std::clamp((s1[c] * c1[c] + s2[c] * c2[c]) / 256 + (code & 8 ? code - 16 : code) * delta[c],
-                              -32768, 32767);
+      int sample =
+          std::clamp((s1[c] * c1[c] + s2[c] * c2[c]) / 256 + (code & 8 ? code - 16 : code) * delta[c], -32768, 32767);
       s2[c] = s1[c];
       s1[c] = sample;
       static const int adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
@@ -142,8 +142,7 @@ TEST(AdpcmCodecs, ThePlatformsConversionGivesWhatSoxDecodes) {
       ASSERT_EQ(openWave(w.wav.c_str(), nullptr, kind, &wave), 0) << w.wav;
       Scratch scratch;
       std::unique_ptr<WaveReader> reader;
-      ASSERT_EQ(sourceOf(*wave)->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), 0)
-          << w.wav;
+      ASSERT_EQ(sourceOf(*wave)->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), 0) << w.wav;
       std::vector<uint8_t> converted = test::readBack(*reader);
       // Rounding the other way, the two decoders part by a step now and
       // then, and the predictor carries it on through the block.
@@ -243,10 +242,10 @@ TEST(AdpcmCodecs, ShortBlocksHoldTheFramesOfTheirWholeGroups) {
     int channels, samplesPerBlock, frames;
   };
   const Case cases[] = {
-      {true, 3, 1, 505, 0},     {true, 4, 1, 505, 1},    {true, 7, 1, 505, 1},     {true, 8, 1, 505, 9},
-      {true, 256, 1, 505, 505}, {true, 256, 1, 100, 100}, {true, 15, 2, 505, 1},    {true, 16, 2, 505, 9},
-      {false, 6, 1, 500, 0},    {false, 7, 1, 500, 2},   {false, 8, 1, 500, 4},    {false, 256, 1, 500, 500},
-      {false, 13, 2, 500, 0},   {false, 14, 2, 500, 2},  {false, 15, 2, 500, 3},   {false, 17, 2, 500, 5},
+      {true, 3, 1, 505, 0},     {true, 4, 1, 505, 1},     {true, 7, 1, 505, 1},   {true, 8, 1, 505, 9},
+      {true, 256, 1, 505, 505}, {true, 256, 1, 100, 100}, {true, 15, 2, 505, 1},  {true, 16, 2, 505, 9},
+      {false, 6, 1, 500, 0},    {false, 7, 1, 500, 2},    {false, 8, 1, 500, 4},  {false, 256, 1, 500, 500},
+      {false, 13, 2, 500, 0},   {false, 14, 2, 500, 2},   {false, 15, 2, 500, 3}, {false, 17, 2, 500, 5},
   };
   for (const Case &c : cases) {
     int frames = c.ima ? imaBlockFrames(c.bytes, c.channels, c.samplesPerBlock)
@@ -263,8 +262,8 @@ Bytes imaFormat(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBlock
   return format;
 }
 
-const int16_t standardCoefficients[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208},
-                                            {392, -232}};
+const int16_t standardCoefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                            {240, 0}, {460, -208}, {392, -232}};
 
 Bytes msFormat(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBlock, int coefficients = 7,
                int extraBytesCut = 0) {

@@ -46,7 +46,7 @@ void imaBlock(benchmark::State &state) {
 BENCHMARK(imaBlock)->Args({1, 256})->Args({1, 1024})->Args({2, 512})->Args({2, 2048});
 
 void msAdpcmBlock(benchmark::State &state) {
-  static const hx::MsAdpcmCoefficient standard[7] = {{256, 0},  {512, -256}, {0, 0},     {192, 64},
+  static const hx::MsAdpcmCoefficient standard[7] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
                                                      {240, 0}, {460, -208}, {392, -232}};
   int channels = int(state.range(0));
   std::vector<uint8_t> block = noiseBlock(std::size_t(state.range(1)));

@@ -1,6 +1,7 @@
 #include "mixer/platform/codec_manager.h"
 
 #include <windows.h>
+// msacm.h needs the two before it.
 #include <mmreg.h>
 #include <msacm.h>
 
