@@ -1,5 +1,6 @@
 #include "tests/api/offline_session.h"
 
+#include "mixer/platform/codec_manager.h"
 #include "mixer/wave/adpcm_blocks.h"
 
 #include <cstring>
@@ -70,6 +71,29 @@ TEST_F(CompressedWaves, AWaveNoCodecConvertsOpensButEveryPlayIsRefused) {
     EXPECT_EQ(HXWaveMixGetLastError(), 18u);
   }
   EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+}
+
+// Without its compression manager a platform that has one plays no
+// compressed wave; the next play entry tries to load it again.
+TEST_F(CompressedWaves, WithoutTheCompressionManagerEveryPlayIsRefusedUntilItLoads) {
+  if (!platformHasCodecManager())
+    GTEST_SKIP() << "the library's own decoders stand in for one here";
+  setCodecLibraryName("no-such-codec-library");
+  if (platformCodecManager()) {
+    setCodecLibraryName(nullptr);
+    GTEST_SKIP() << "bound already in this process";
+  }
+  WaveData *wave = memoryWave(0x11, 2);
+  ASSERT_NE(wave, nullptr);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 11u);
+    EXPECT_EQ(HXWaveMixGetLastError(), 18u);
+  }
+  setCodecLibraryName(nullptr);
+  RecordingSpatializer &heard = record(s, 0);
+  EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
+  mix(s, 2000);
+  EXPECT_EQ(heard.samples, decoded());
 }
 
 TEST_F(CompressedWaves, PlaysFromTheStartFrameAndLoopsFromTheFirstBlock) {
