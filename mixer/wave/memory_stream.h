@@ -15,8 +15,6 @@ public:
   bool seek(uint64_t offset) override;
   uint64_t size() override { return size_; }
 
-  const uint8_t *bytes() const { return bytes_; }
-
 private:
   const uint8_t *bytes_;
   uint64_t size_;

@@ -122,10 +122,8 @@ int openSource(const void *name, void *module, uint32_t kind, Opened &opened) {
     return openMappedFile(static_cast<const char *>(name), opened);
   case HXWaveOpen_Stream:
     return openStream(static_cast<const WaveStreamDesc *>(name), opened);
-  case waveOpenRefused:
-    return HXMixError_NotSupported;
   default:
-    return HXMixError_BadOpenType;
+    return HXMixError_NotSupported;
   }
 }
 

@@ -56,7 +56,7 @@ void WaveReader::fetchMono(SampleSpan &span, int &frames, uint32_t step, int32_t
     frames = std::clamp(frames, 0, a);
     span.data = cursor_;
     a = frames;
-  } else if (frames > 0) {
+  } else if (frames > 0 && a > 0) {
     switch (kind_) {
     case SampleKind::Float32:
       engine_->resampleMonoFloat(reinterpret_cast<const float *>(cursor_), &a, static_cast<float *>(scratchA_),

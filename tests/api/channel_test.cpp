@@ -4,7 +4,9 @@
 
 #include <numeric>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/eventfd.h>
 #include <unistd.h>
 #endif
@@ -222,7 +224,34 @@ TEST_F(Channels, MappedWavesNeedAnAllowedDrive) {
   std::remove(path.c_str());
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The picked channel and the finished wave reach the notify window as posted
+// messages; an event is set once per finished wave.
+TEST_F(Channels, WindowAndEventNotifications) {
+  HXWaveMixOpenChannel(s, 4, 0);
+  HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  WaveData *wave = rampWave(100);
+  MixPlayParams params{16, nullptr, window, reinterpret_cast<HXWaveMixDoneCallback>(event), 0, 0, 0, 0, 0};
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, HXMixPlay_PickChannel | HXMixPlay_SignalEvent, wave, 0, &params), 0u);
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, UINT(HXMixMessage_Open));
+  EXPECT_EQ(message.wParam, WPARAM(4));
+  EXPECT_EQ(message.lParam, LPARAM(wave));
+  EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_TIMEOUT));
+  mix(s, 200);
+  EXPECT_EQ(WaitForSingleObject(event, 0), DWORD(WAIT_OBJECT_0));
+  ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, UINT(HXMixMessage_Done));
+  EXPECT_EQ(message.wParam, WPARAM(4));
+  EXPECT_EQ(message.lParam, LPARAM(wave));
+  EXPECT_FALSE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
+  CloseHandle(event);
+  DestroyWindow(window);
+}
+#else
 // An event is an eventfd descriptor here; each finished wave writes it once.
 TEST_F(Channels, EventNotification) {
   HXWaveMixOpenChannel(s, 0, 0);

@@ -7,25 +7,14 @@
 namespace hx::test {
 namespace {
 
-class Geometry : public OfflineSession {
+class Geometry : public OneChannelSession {
 protected:
-  void SetUp() override {
-    OfflineSession::SetUp();
-    s = open();
-    ASSERT_TRUE(s);
-    HXWaveMixOpenChannel(s, 0, 0);
-    heard = &record(s, 0);
-  }
-  MixChannel &channel() { return *inside(s).channels[0]; }
   PolarPosition polar() {
     PolarPosition p{};
     EXPECT_EQ(HXWaveMixGetPolarPosition(s, 0, &p), 0u);
     return p;
   }
   void place(Vector3 at) { ASSERT_EQ(HXWaveMixSetSourcePosition(s, 0, 0, &at), 0u); }
-
-  HXSESSION s = nullptr;
-  RecordingSpatializer *heard = nullptr;
 };
 
 TEST_F(Geometry, WorldPositionsBecomePolar) {

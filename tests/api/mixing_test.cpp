@@ -6,20 +6,7 @@
 namespace hx::test {
 namespace {
 
-class Mixing : public OfflineSession {
-protected:
-  void SetUp() override {
-    OfflineSession::SetUp();
-    s = open();
-    ASSERT_TRUE(s);
-    HXWaveMixOpenChannel(s, 0, 0);
-    heard = &record(s, 0);
-  }
-  MixChannel &channel() { return *inside(s).channels[0]; }
-
-  HXSESSION s = nullptr;
-  RecordingSpatializer *heard = nullptr;
-};
+using Mixing = OneChannelSession;
 
 int doneCount;
 void HXCALLBACK countDone(int, WaveData *, uint32_t) { ++doneCount; }

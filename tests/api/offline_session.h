@@ -2,6 +2,7 @@
 #include "hxwavemix.h"
 #include "mixer/positioning/spatializer.h"
 #include "mixer/session/mix_channel.h"
+#include "mixer/session/library_state.h"
 #include "mixer/session/mix_session.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wav_builder.h"
@@ -58,6 +59,7 @@ protected:
     recordPath = scratchPath("offline-" + name + ".wav");
     setEnv("HXWAVEMIX_AUDIO", ("offline:" + recordPath).c_str());
     setEnv("HXWAVEMIX_CONFIG", scratchPath("no-such-kavrel95.ini").c_str());
+    dropConfigReader(); // a failed creation elsewhere may have left one
     HXWaveMixGetLastError();
   }
   void TearDown() override {
@@ -152,6 +154,22 @@ private:
     Bytes format, samples;
   };
   std::vector<std::unique_ptr<WaveStore>> stores;
+};
+
+// One session with channel 0 open and heard through a recording spatializer.
+class OneChannelSession : public OfflineSession {
+protected:
+  void SetUp() override {
+    OfflineSession::SetUp();
+    s = open();
+    ASSERT_TRUE(s);
+    HXWaveMixOpenChannel(s, 0, 0);
+    heard = &record(s, 0);
+  }
+  MixChannel &channel() { return *inside(s).channels[0]; }
+
+  HXSESSION s = nullptr;
+  RecordingSpatializer *heard = nullptr;
 };
 
 } // namespace hx::test

@@ -156,7 +156,7 @@ TEST_F(OpenWave, RefusedKindsAndBadNames) {
   expectFails(image.data(), 18, HXMixError_NotSupported);
   expectFails(image.data(), 0x0312, HXMixError_NotSupported);
   for (uint32_t kind : {0u, 3u, 5u, 7u, 9u, 15u, 19u, 255u})
-    expectFails(image.data(), kind, HXMixError_BadOpenType);
+    expectFails(image.data(), kind, HXMixError_NotSupported);
 
   WaveMemoryDesc memory{nullptr, samples.data(), uint32_t(samples.size()), 1};
   expectFails(&memory, HXWaveOpen_Memory, HXMixError_NoMemory);

@@ -1,6 +1,7 @@
 #include "tests/api/offline_session.h"
 
 #include "mixer/output/output_device.h"
+#include "mixer/output/wave_out_device.h"
 #include "mixer/session/library_state.h"
 
 namespace hx::test {
@@ -64,6 +65,41 @@ TEST_F(Session, NoDeviceAndUnknownOutput) {
   config.output = HXMixOutput_DirectSound; // not available: its creation fails
   EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 19u);
+}
+
+// The configuration file chooses the rate, the latency and the back end per
+// device; the offline card calls itself "Kavrel Offline Recorder".
+TEST_F(Session, ConfigurationFileChoosesPerDevice) {
+  std::string ini = scratchPath("session-config.ini");
+  setEnv("HXWAVEMIX_CONFIG", ini.c_str());
+  struct Case {
+    const char *text;
+    uint32_t rate;
+    int blockLength; // frames per waveOut block, from the latency
+  };
+  const Case cases[] = {
+      {"[default]\nSamplesPerSec=22\n[Kavrel Offline Recorder]\nSamplesPerSec=44\nLatency=40\n", 44100, 441},
+      {"[default]\nSamplesPerSec=22\nLatency=40\n[Other Card]\nSamplesPerSec=44\n", 22050, 221},
+      {"[default]\nSamplesPerSec=22\nWaveBlocks=4\nWaveBlockLen=2048\n", 22050, 507}, // 93 ms: blocks of 23 ms
+      {"[Kavrel Offline Recorder]\nDirectSound=0\nLatency=40\n", 11025, 110},
+      {"[default]\nwaveOut=1\nLatency=40\n", 11025, 110},
+  };
+  for (const Case &c : cases) {
+    writeFile(ini, c.text);
+    MixConfig config{36, HXMix_ManualPump, 0, nullptr, nullptr, 0, 0, 0, 0};
+    HXSESSION s = HXWaveMixInitEx(&config);
+    ASSERT_NE(s, nullptr) << c.text;
+    EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate) << c.text;
+    EXPECT_EQ(static_cast<WaveOutDevice *>(inside(s).device)->blockLength, c.blockLength) << c.text;
+    EXPECT_EQ(HXWaveMixCloseSession(s), 0u); // also drops the reader: the next one reads the new file
+  }
+  writeFile(ini, "[not compatible]\nKavrel Offline Recorder=1\n");
+  EXPECT_EQ(HXWaveMixInit(), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), 8u);
+  writeFile(ini, "[default]\nDirectSound=0\nwaveOut=0\n");
+  EXPECT_EQ(HXWaveMixInit(), nullptr); // neither back end allowed
+  EXPECT_EQ(HXWaveMixGetLastError(), 33u);
+  std::remove(ini.c_str());
 }
 
 TEST_F(Session, OneActiveSessionAtATime) {

@@ -165,7 +165,9 @@ TEST(FloatBuffer, ClearTailKeepsValidCount) {
   auto buf = makeBuffer(8, 2);
   fill(*buf, {1, 2, 3});
   buf->advance(3);
-  fill(*buf, {40000});
+  int16_t loud = 20000; // twice over full scale: the output clips
+  SampleSpan span{&loud, SampleKind::Signed16};
+  buf->mixFrom(&span, 2.0f, 0.0f, 1, 0);
   int16_t out[1];
   buf->toMono16(out, 1);
   buf->extendTo(3);

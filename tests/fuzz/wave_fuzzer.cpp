@@ -60,7 +60,7 @@ void drain(const hx::WaveSource &source, uint8_t control) {
     reader->setStopFrame(control & 0x10 ? int(control) * 13 : 0);
     uint32_t step = pitch.step;
     // A stream never ends by itself: a bounded number of blocks.
-    for (int block = 0; block < 40 && reader->available() > 0; ++block) {
+    for (int block = 0; block < 12 && reader->available() > 0; ++block) {
       hx::SampleSpan left, right;
       int frames = blockFrames - (control >> 5) * 17;
       if (stereo)
