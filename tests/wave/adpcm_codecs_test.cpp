@@ -143,7 +143,10 @@ TEST(AdpcmCodecs, ThePlatformsConversionGivesWhatSoxDecodes) {
       Scratch scratch;
       std::unique_ptr<WaveReader> reader;
       ASSERT_EQ(sourceOf(*wave)->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), 0) << w.wav;
-      std::vector<uint8_t> converted = test::readBack(*reader);
+      std::vector<int> spans;
+      std::vector<uint8_t> converted = test::readBack(*reader, 1 << 16, &spans);
+      ASSERT_FALSE(spans.empty()) << w.wav;
+      EXPECT_EQ(spans.front(), samplesPerBlock(*sourceOf(*wave))) << w.wav;
       // Rounding the other way, the two decoders part by a step now and
       // then, and the predictor carries it on through the block.
       if (platformHasCodecManager() && wave->formatTag == 2) {
