@@ -1,6 +1,8 @@
 #include "mixer/wave/buffer_wave_source.h"
 
 #include "hxwavemix.h"
+#include "mixer/wave/acm_wave_reader.h"
+#include "mixer/wave/adpcm_codecs.h"
 #include "mixer/wave/sample_block.h"
 
 #include <cstring>
@@ -11,7 +13,8 @@ namespace hx {
 int BufferWaveSource::createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
                                    std::unique_ptr<WaveReader> &reader) const {
   if (!isPlainPcmTag(format().head().formatTag))
-    return HXMixError_NoConversion;
+    return AcmWaveReader::create(conversionManager(), format(), data(), byteLength(), engine, scratchA, scratchB,
+                                 reader);
   return WaveSource::createReader(engine, scratchA, scratchB, reader);
 }
 

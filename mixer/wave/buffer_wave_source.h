@@ -18,8 +18,8 @@ public:
                    std::unique_ptr<uint8_t[]> &&owned)
       : WaveSource(data, byteLength, originCount, std::move(format)), owned_(std::move(owned)) {}
 
-  // PCM and float are read in place; compressed formats wait for the
-  // conversion reader and are refused until then (18).
+  // PCM and float are read in place; compressed formats are converted
+  // block by block while they play (18 when nothing here converts them).
   int createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
                    std::unique_ptr<WaveReader> &reader) const override;
 

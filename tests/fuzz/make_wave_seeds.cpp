@@ -24,6 +24,41 @@ Bytes noise(std::size_t count) {
   return out;
 }
 
+// A compressed format with its block align, average byte rate and extra
+// bytes (samples per block first).
+Bytes compressedFormat(uint16_t tag, uint16_t channels, uint16_t blockAlign, const Bytes &extra) {
+  Bytes format = formatBody(tag, channels, 22050, 4, &extra);
+  uint32_t bytesPerSecond = 22050u * blockAlign / 505u;
+  for (int i = 0; i < 4; ++i)
+    format[8 + i] = uint8_t(bytesPerSecond >> (8 * i));
+  format[12] = uint8_t(blockAlign);
+  format[13] = uint8_t(blockAlign >> 8);
+  return format;
+}
+
+Bytes cut(Bytes bytes, std::size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
+Bytes imaExtra(uint16_t samplesPerBlock) {
+  Bytes extra;
+  put16(extra, samplesPerBlock);
+  return extra;
+}
+
+Bytes msExtra(uint16_t samplesPerBlock, uint16_t coefficients) {
+  static const int16_t standard[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
+  Bytes extra;
+  put16(extra, samplesPerBlock);
+  put16(extra, coefficients);
+  for (uint16_t i = 0; i < coefficients; ++i) {
+    put16(extra, uint16_t(standard[i % 7][0]));
+    put16(extra, uint16_t(standard[i % 7][1]));
+  }
+  return extra;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -45,7 +80,8 @@ int main(int argc, char **argv) {
       Bytes format = formatBody(w.tag, channels, 22050, w.bits);
       write(dir, name + ".wav", pcmWave(channels, 22050, w.bits, samples));
       write(dir, name + "-fact.wav",
-            riff({chunk("fact", factBody(4000)), chunk("fmt ", format), chunk("LIST", noise(9)), chunk("data", samples)}));
+            riff({chunk("fact", factBody(4000)), chunk("fmt ", format), chunk("LIST", noise(9)),
+                  chunk("data", samples)}));
       Bytes descriptor = formatBody(w.tag, channels, 22050, w.bits, &none);
       descriptor.insert(descriptor.end(), samples.begin(), samples.end());
       write(dir, name + ".desc", descriptor);
@@ -54,6 +90,30 @@ int main(int argc, char **argv) {
   write(dir, "adpcm.wav",
         riff({chunk("fmt ", formatBody(0x11, 1, 22050, 4, &adpcmExtra)), chunk("fact", factBody(2000)),
               chunk("data", samples)}));
+  // Compressed waves the library decodes itself, whole and with a short last
+  // block, and formats that disagree with their blocks.
+  struct Compressed {
+    const char *name;
+    Bytes format;
+  };
+  const Compressed compressed[] = {
+      {"ima-mono", compressedFormat(0x11, 1, 256, imaExtra(505))},
+      {"ima-stereo", compressedFormat(0x11, 2, 512, imaExtra(505))},
+      {"ima-small-blocks", compressedFormat(0x11, 2, 16, imaExtra(9))},
+      {"ima-align-odd", compressedFormat(0x11, 2, 260, imaExtra(505))},
+      {"ms-mono", compressedFormat(2, 1, 256, msExtra(500, 7))},
+      {"ms-stereo", compressedFormat(2, 2, 512, msExtra(500, 7))},
+      {"ms-small-blocks", compressedFormat(2, 2, 15, msExtra(3, 2))},
+      {"ms-many-coefficients", compressedFormat(2, 1, 64, msExtra(116, 40))},
+      {"ms-coefficients-cut", cut(compressedFormat(2, 1, 256, msExtra(500, 7)), 40)},
+  };
+  for (const Compressed &c : compressed) {
+    write(dir, std::string(c.name) + ".wav",
+          riff({chunk("fmt ", c.format), chunk("fact", factBody(2400)), chunk("data", samples)}));
+    Bytes descriptor = c.format;
+    descriptor.insert(descriptor.end(), samples.begin(), samples.begin() + 1000);
+    write(dir, std::string(c.name) + ".desc", descriptor);
+  }
   write(dir, "odd-chunks.wav",
         riff({chunk("junk", noise(7)), chunk("fmt ", formatBody(1, 1, 8000, 8)), chunk("pad ", noise(1)),
               chunk("data", noise(333))}));

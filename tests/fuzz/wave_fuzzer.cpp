@@ -1,6 +1,7 @@
 // Opens arbitrary bytes through every in-memory origin of a wave and drains
-// a reader of each at a few pitch steps: no input may read or write outside
-// the bytes it was given, loop without end or allocate without bound.
+// a reader of each at a few pitch steps, compressed waves through the
+// library's own decoders: no input may read or write outside the bytes it
+// was given, loop without end or allocate without bound.
 #include "hxwavemix.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/wave/memory_stream.h"

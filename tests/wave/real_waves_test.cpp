@@ -1,17 +1,20 @@
 #include "hxwavemix.h"
 #include "mixer/wave/open_wave.h"
 #include "mixer/wave/wave_record.h"
+#include "tests/wave/read_back.h"
 
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace hx {
 namespace {
+
+using test::fileBytes;
+using test::readBack;
 
 struct RealWave {
   std::string wav, raw;
@@ -31,36 +34,6 @@ std::vector<RealWave> realWaves() {
   }
 #endif
   return waves;
-}
-
-std::vector<uint8_t> fileBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every sample delivered at unchanged pitch, interleaved again for two
-// channels, as the file stores them.
-std::vector<uint8_t> readBack(WaveReader &reader) {
-  std::vector<uint8_t> out;
-  int sampleBytes = reader.format().bitsPerSample / 8;
-  while (reader.available() > 0) {
-    SampleSpan left, right;
-    int frames = 256;
-    if (reader.format().channels == 1) {
-      reader.fetchMono(left, frames, WaveReader::unchangedPitch, 0);
-      const uint8_t *a = static_cast<const uint8_t *>(left.data);
-      out.insert(out.end(), a, a + frames * sampleBytes);
-      continue;
-    }
-    reader.fetchStereo(left, right, frames, WaveReader::unchangedPitch, 0);
-    for (int f = 0; f < frames; ++f) {
-      const uint8_t *a = static_cast<const uint8_t *>(left.data) + f * sampleBytes;
-      const uint8_t *b = static_cast<const uint8_t *>(right.data) + f * sampleBytes;
-      out.insert(out.end(), a, a + sampleBytes);
-      out.insert(out.end(), b, b + sampleBytes);
-    }
-  }
-  return out;
 }
 
 TEST(RealWaves, OpenWithTheirFormatAndFrameCountAndReadBackExactly) {
