@@ -40,6 +40,7 @@ TEST_F(SystemScene, PlaysPositionedWavesAndClosesCleanly) {
   config.size = 36;
   config.samplesPerSec = 22050;
   config.latencyMs = 100;
+  config.output = HXMixOutput_WaveOut; // DirectSound would come first otherwise
   HXSESSION s = HXWaveMixInitEx(&config);
   if (!s)
     GTEST_SKIP() << "no sound device (last error " << HXWaveMixGetLastError() << ")";
