@@ -1,6 +1,7 @@
 #include "mixer/dsp/float_engine.h"
 
 #include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/engine_factories.h"
 #include "mixer/dsp/fir_filter.h"
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/frame_kernels.h"
@@ -9,8 +10,6 @@
 #include "mixer/dsp/resonator_chain.h"
 #include "mixer/dsp/tap_delay.h"
 
-#include <new>
-
 namespace hx {
 
 namespace {
@@ -18,50 +17,25 @@ namespace {
 // Constant-initialised: usable from any other static initialiser.
 constinit const FloatEngine theFloatEngine;
 
-template <typename Node, typename Spec> FilterNode *configured(Node *node, const Spec *spec) {
-  if (!node)
-    return nullptr;
-  if (!spec || node->configure(spec) != kConfigured) {
-    delete node;
-    return nullptr;
-  }
-  node->reset();
-  return node;
-}
-
 } // namespace
 
 const VoiceEngine *floatEngine() { return &theFloatEngine; }
 
-SampleBuffer *FloatEngine::createBuffer(int capacity) const {
-  auto *buffer = new (std::nothrow) FloatBuffer(capacity);
-  if (buffer && buffer->isBad()) {
-    delete buffer;
-    return nullptr;
-  }
-  return buffer;
-}
+SampleBuffer *FloatEngine::createBuffer(int capacity) const { return newBuffer<FloatBuffer>(capacity); }
 
 FilterNode *FloatEngine::createTapDelay(const DelayTapSet *taps) const { return TapDelay::create(taps); }
 
 FilterNode *FloatEngine::createFir(const FirSpec *spec) const { return FirFilter::create(spec); }
 
 FilterNode *FloatEngine::createBiquadChain(const BiquadSpec *spec) const {
-  return configured(new (std::nothrow) BiquadChain, spec);
+  return newConfigured<BiquadChain>(spec);
 }
 
 FilterNode *FloatEngine::createResonatorChain(const ResonatorSpec *spec) const {
-  return configured(new (std::nothrow) ResonatorChain, spec);
+  return newConfigured<ResonatorChain>(spec);
 }
 
-FilterNode *FloatEngine::createHighPass(int sampleRate) const {
-  if (sampleRate <= 0)
-    return nullptr;
-  FilterNode *node = new (std::nothrow) HighPass(sampleRate);
-  if (node)
-    node->reset();
-  return node;
-}
+FilterNode *FloatEngine::createHighPass(int sampleRate) const { return newHighPass<HighPass>(sampleRate); }
 
 void FloatEngine::splitStereoFloat(const float *frames, float *left, float *right, int frameCount) const {
   splitFrames(frames, left, right, frameCount);
