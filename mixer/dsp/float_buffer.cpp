@@ -71,6 +71,19 @@ void FloatBuffer::mixFrom(const SampleSpan *src, float gain, float gainStep, int
   validCount = std::max(validCount, start + count);
 }
 
+void mixManyFrom(FloatBuffer *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                 int count, int start) {
+  float *at[kMaxManyBuses];
+  float g[kMaxManyBuses], s[kMaxManyBuses];
+  buses = std::min(buses, kMaxManyBuses);
+  for (int b = 0; b < buses; ++b) {
+    at[b] = dst[b]->samples() + dst[b]->lead + start;
+    g[b] = gain[b] * dst[b]->pendingGain;
+    s[b] = step[b] * dst[b]->pendingGain;
+  }
+  mixAdd16Many(at, g, s, buses, src, count);
+}
+
 // Raw storage positions from index 0: the other buffer's lead is part of the
 // signal being added.
 void FloatBuffer::addFrom(SampleBuffer *other, int count) { addScaledFrom(other, 1.0f, count); }

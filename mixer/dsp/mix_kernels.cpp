@@ -65,7 +65,60 @@ template <bool kAdd, typename Source> void ramp(float *dst, Source src, float ga
   }
 }
 
+// The bus count is a template argument so that every gain stays in a
+// register across the loop.
+template <int kBuses>
+void rampMany(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
+  const Int16Source source{src};
+  float *out[kBuses];
+  __m128 g[kBuses], groupStep[kBuses];
+  for (int b = 0; b < kBuses; ++b) {
+    out[b] = dst[b];
+    g[b] = _mm_set1_ps(gain[b]);
+    groupStep[b] = _mm_set1_ps(step[b] * 4.0f);
+  }
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128 s = source.four(i);
+    for (int b = 0; b < kBuses; ++b) {
+      _mm_storeu_ps(out[b] + i, _mm_add_ps(_mm_loadu_ps(out[b] + i), _mm_mul_ps(s, g[b])));
+      g[b] = _mm_add_ps(g[b], groupStep[b]);
+    }
+  }
+  for (int b = 0; b < kBuses; ++b) {
+    float tail = _mm_cvtss_f32(g[b]);
+    for (int j = i; j < count; ++j) {
+      out[b][j] = out[b][j] + source.one(j) * tail;
+      tail += step[b];
+    }
+  }
+}
+
 } // namespace
+
+void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                  int count) {
+  switch (buses) {
+  case 1:
+    return rampMany<1>(dst, gain, step, src, count);
+  case 2:
+    return rampMany<2>(dst, gain, step, src, count);
+  case 3:
+    return rampMany<3>(dst, gain, step, src, count);
+  case 4:
+    return rampMany<4>(dst, gain, step, src, count);
+  case 5:
+    return rampMany<5>(dst, gain, step, src, count);
+  case 6:
+    return rampMany<6>(dst, gain, step, src, count);
+  case 7:
+    return rampMany<7>(dst, gain, step, src, count);
+  case 8:
+    return rampMany<8>(dst, gain, step, src, count);
+  default:
+    return;
+  }
+}
 
 const float *byteSampleTable() { return byteTable.data(); }
 

@@ -18,6 +18,13 @@ void mixStore16(float *dst, const int16_t *src, float gain, float step, int coun
 void mixAddFloat(float *dst, const float *src, float gain, float step, int count);
 void mixStoreFloat(float *dst, const float *src, float gain, float step, int count);
 
+// mixAdd16 of one source into up to kMaxManyBuses destinations at once, each
+// with its own gain and step: the same bits as one mixAdd16 per destination,
+// with the source read and converted once.
+constexpr int kMaxManyBuses = 8;
+void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                  int count);
+
 // Buffer-to-buffer forms with a constant gain.
 void addScaledSamples(float *dst, const float *src, float gain, int count);
 void storeScaledSamples(float *dst, const float *src, float gain, int count);

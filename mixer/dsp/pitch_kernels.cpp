@@ -12,9 +12,38 @@ inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
   return p > available ? fraction + (uint32_t(p - available) << 16) : fraction;
 }
 
+// Without a glide, output n lies at f + n * step (16.16): the frames that
+// have a next frame are taken in one loop without the serial bookkeeping.
+// Returns how many it wrote and leaves p and f where the walk would be.
+template <int kChannels, typename T>
+int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t step, int &p, uint32_t &f) {
+  // Positions from here on have no next frame; they and any position that
+  // would not fit 32 bits are left to the walk.
+  const uint64_t last = uint64_t(available - 1) << 16;
+  if (f >= 0x10000 || available < 2 || last + step > 0xFFFFFFFFu)
+    return 0;
+  int count = room;
+  if (step > 0) {
+    const uint64_t reach = (last - f + step - 1) / step;
+    if (reach < uint64_t(room))
+      count = int(reach);
+  }
+  uint32_t at = f;
+  for (int n = 0; n < count; ++n, at += step) {
+    const T *frame = src + (at >> 16) * kChannels;
+    for (int c = 0; c < kChannels; ++c)
+      dst[c][n] = (at & 0x8000) ? T((int(frame[c]) + int(frame[c + kChannels])) >> 1) : frame[c];
+  }
+  if (count > 0) {
+    p = int(at >> 16);
+    f = at & 0xFFFF;
+  }
+  return count;
+}
+
 // The integer forms: frame p below one half, the floored half-sum of frames
-// p and p + 1 from one half on. The index walk is a serial recurrence, so
-// these stay scalar.
+// p and p + 1 from one half on. A glide makes the index walk a serial
+// recurrence.
 template <int kChannels, typename T>
 void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position) {
   const int available = *srcFrames > 0 ? *srcFrames : 0;
@@ -22,7 +51,7 @@ void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, Pi
   uint32_t f = *position;
   uint32_t step = ps.step;
   int p = 0;
-  int n = 0;
+  int n = ps.stepDelta == 0 && room > 0 ? stepConstant<kChannels>(src, available, dst, room, step, p, f) : 0;
   auto advance = [&] {
     f += step;
     // A glide never runs backwards (nor wraps to a huge step).

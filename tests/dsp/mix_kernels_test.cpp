@@ -106,6 +106,31 @@ TEST(MixKernels, VectorMatchesScalarReference) {
   }
 }
 
+// Every destination gets the bits of its own scalar ramp, for each bus count
+// and for counts with and without a tail.
+TEST(MixKernels, ManyBusesMatchOneRampEach) {
+  const auto ints = test::randomValues<int16_t>(300, -32768, 32767);
+  for (int buses = 1; buses <= kMaxManyBuses; ++buses) {
+    for (int count : {0, 3, 4, 7, 256, 259}) {
+      std::vector<std::vector<float>> out, expected;
+      float *dst[kMaxManyBuses];
+      float gain[kMaxManyBuses], step[kMaxManyBuses];
+      for (int b = 0; b < buses; ++b) {
+        out.push_back(test::randomValues<float>(count, -30000, 30000, unsigned(b + 7)));
+        gain[b] = 0.1f * float(b + 1);
+        step[b] = b % 2 ? -1.0f / 3000.0f : 0.0f;
+      }
+      for (int b = 0; b < buses; ++b) {
+        expected.push_back(rampReference(out[b], ints.data(), gain[b], step[b], count, true));
+        dst[b] = out[b].data();
+      }
+      mixAdd16Many(dst, gain, step, buses, ints.data(), count);
+      for (int b = 0; b < buses; ++b)
+        EXPECT_TRUE(sameBits(out[b], expected[b])) << buses << " " << count << " " << b;
+    }
+  }
+}
+
 TEST(MixKernels, ConstantGainForms) {
   const auto src = test::randomValues<float>(37, -30000, 30000);
   const auto base = test::randomValues<float>(37, -30000, 30000, 3);
