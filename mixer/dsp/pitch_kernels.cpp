@@ -2,6 +2,10 @@
 
 #include "mixer/dsp/numeric.h"
 
+#include <cstring>
+#include <emmintrin.h>
+#include <type_traits>
+
 namespace hx {
 
 namespace {
@@ -10,6 +14,33 @@ namespace {
 // part and is taken by the first step of the next call.
 inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
   return p > available ? fraction + (uint32_t(p - available) << 16) : fraction;
+}
+
+// Four mono 16-bit outputs from positions at, at + step, ...: the index is
+// the high half of each position, one 32-bit load brings frames p and p + 1,
+// and the half-sum is taken as p + ((p + 1 - p) >> 1), which floors alike.
+// Positions must lie below 2^32 with a next frame at each.
+int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, uint32_t step) {
+  __m128i pos = _mm_setr_epi32(int(at), int(at + step), int(at + 2 * step), int(at + 3 * step));
+  const __m128i advance = _mm_set1_epi32(int(4 * step));
+  auto pairAt = [src](int index) {
+    int32_t pair;
+    std::memcpy(&pair, src + index, 4);
+    return pair;
+  };
+  int n = 0;
+  for (; n + 4 <= count; n += 4) {
+    const __m128i pairs = _mm_setr_epi32(pairAt(_mm_extract_epi16(pos, 1)), pairAt(_mm_extract_epi16(pos, 3)),
+                                         pairAt(_mm_extract_epi16(pos, 5)), pairAt(_mm_extract_epi16(pos, 7)));
+    const __m128i a = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
+    const __m128i b = _mm_srai_epi32(pairs, 16);
+    const __m128i half = _mm_srai_epi32(_mm_slli_epi32(pos, 16), 31);
+    const __m128i out = _mm_add_epi32(a, _mm_srai_epi32(_mm_and_si128(_mm_sub_epi32(b, a), half), 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + n), _mm_packs_epi32(out, out));
+    pos = _mm_add_epi32(pos, advance);
+  }
+  at += uint32_t(n) * step;
+  return n;
 }
 
 // Without a glide, output n lies at f + n * step (16.16): the frames that
@@ -29,7 +60,10 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
       count = int(reach);
   }
   uint32_t at = f;
-  for (int n = 0; n < count; ++n, at += step) {
+  int n = 0;
+  if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>)
+    n = stepFourMono16(src, dst[0], count, at, step);
+  for (; n < count; ++n, at += step) {
     const T *frame = src + (at >> 16) * kChannels;
     for (int c = 0; c < kChannels; ++c)
       dst[c][n] = (at & 0x8000) ? T((int(frame[c]) + int(frame[c + kChannels])) >> 1) : frame[c];
