@@ -1,5 +1,7 @@
 #include "mixer/positioning/headphone_spatializer.h"
 
+#include <algorithm>
+
 #include "mixer/dsp/numeric.h"
 #include "mixer/dsp/sample_ops.h"
 #include "mixer/positioning/gain_tables.h"
@@ -41,8 +43,10 @@ float centerPanGain() {
 
 HeadphoneSpatializer::HeadphoneSpatializer(SampleBuffer *const buses[kHeadphoneBuses], int sampleRate)
     : rampLength_(sampleRate / 30), sampleRate_(sampleRate) {
-  for (int b = 0; b < kHeadphoneBuses; ++b)
+  for (int b = 0; b < kHeadphoneBuses; ++b) {
     buses_[b] = buses[b];
+    floatBuses_[b] = dynamic_cast<FloatBuffer *>(buses[b]);
+  }
   allocateHistory();
   computeGains();
 }
@@ -261,9 +265,37 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
     return;
   if (dirty_ || mode_ != kMono)
     update(kMono);
+  auto rampOf = [&](int b) { return b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left; };
+  // Buses whose delay stands still at the same value read the same samples:
+  // they share passes, first over the history the delay reaches back into,
+  // then over the source. A gliding delay goes alone.
+  bool done[kHeadphoneBuses] = {};
   for (int b = 0; b < kHeadphoneBuses; ++b) {
-    GainRampPair &pair = ramps_[b / 2];
-    glides_[b].render(b % 2 ? &pair.right : &pair.left, src, buses_[b], count, blockPosition_);
+    if (done[b])
+      continue;
+    const int delay = glides_[b].current();
+    if (glides_[b].target() != delay) {
+      glides_[b].render(rampOf(b), src, buses_[b], count, blockPosition_);
+      continue;
+    }
+    GainRamp *ramps[kHeadphoneBuses];
+    SampleBuffer *to[kHeadphoneBuses];
+    FloatBuffer *floats[kHeadphoneBuses];
+    int n = 0;
+    for (int c = b; c < kHeadphoneBuses; ++c) {
+      if (done[c] || glides_[c].current() != delay || glides_[c].target() != delay)
+        continue;
+      done[c] = true;
+      ramps[n] = rampOf(c);
+      to[n] = buses_[c];
+      floats[n++] = floatBuses_[c];
+    }
+    const int late = std::min(delay, count);
+    if (late > 0) {
+      const SampleSpan past{history_.data() + history_.size() - delay, SampleKind::Signed16};
+      GainRamp::mixMany(ramps, to, floats, n, &past, late, blockPosition_);
+    }
+    GainRamp::mixMany(ramps, to, floats, n, src, count - late, blockPosition_ + late);
   }
   keepHistory(src, count);
   blockPosition_ += count;
