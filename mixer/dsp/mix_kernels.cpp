@@ -4,6 +4,8 @@
 #include <cstring>
 #include <emmintrin.h>
 
+#include "mixer/dsp/wide_vectors.h"
+
 namespace hx {
 
 namespace {
@@ -94,30 +96,85 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
   }
 }
 
+#ifdef HX_WIDE_VECTORS
+// Eight samples a step: the low half takes group k, the high half group
+// k + 1, and each half advances by two group steps added one at a time, so
+// every gain is the one the four-wide walk reaches.
+template <int kBuses>
+HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float step[],
+                                                  const int16_t *src, int count) {
+  float *out[kBuses];
+  __m256 g[kBuses], groupStep[kBuses];
+  for (int b = 0; b < kBuses; ++b) {
+    out[b] = dst[b];
+    const float four = step[b] * 4.0f;
+    g[b] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(gain[b])), _mm_set1_ps(gain[b] + four), 1);
+    groupStep[b] = _mm256_set1_ps(four);
+  }
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256 s =
+        _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i))));
+    for (int b = 0; b < kBuses; ++b) {
+      _mm256_storeu_ps(out[b] + i, _mm256_add_ps(_mm256_loadu_ps(out[b] + i), _mm256_mul_ps(s, g[b])));
+      g[b] = _mm256_add_ps(_mm256_add_ps(g[b], groupStep[b]), groupStep[b]);
+    }
+  }
+  float rest[kBuses];
+  for (int b = 0; b < kBuses; ++b) {
+    out[b] += i;
+    rest[b] = _mm256_cvtss_f32(g[b]);
+  }
+  rampMany<kBuses>(out, rest, step, src + i, count - i);
+}
+
+#endif
+
+template <int kBuses>
+void rampManyBest(float *const dst[], const float gain[], const float step[], const int16_t *src, int count,
+                  bool narrow) {
+#ifdef HX_WIDE_VECTORS
+  if (!narrow && hasWideVectors())
+    return rampManyWide<kBuses>(dst, gain, step, src, count);
+#endif
+  (void)narrow;
+  rampMany<kBuses>(dst, gain, step, src, count);
+}
+
+void mixMany16(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src, int count,
+               bool narrow) {
+  switch (buses) {
+  case 1:
+    return rampManyBest<1>(dst, gain, step, src, count, narrow);
+  case 2:
+    return rampManyBest<2>(dst, gain, step, src, count, narrow);
+  case 3:
+    return rampManyBest<3>(dst, gain, step, src, count, narrow);
+  case 4:
+    return rampManyBest<4>(dst, gain, step, src, count, narrow);
+  case 5:
+    return rampManyBest<5>(dst, gain, step, src, count, narrow);
+  case 6:
+    return rampManyBest<6>(dst, gain, step, src, count, narrow);
+  case 7:
+    return rampManyBest<7>(dst, gain, step, src, count, narrow);
+  case 8:
+    return rampManyBest<8>(dst, gain, step, src, count, narrow);
+  default:
+    return;
+  }
+}
+
 } // namespace
 
 void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
                   int count) {
-  switch (buses) {
-  case 1:
-    return rampMany<1>(dst, gain, step, src, count);
-  case 2:
-    return rampMany<2>(dst, gain, step, src, count);
-  case 3:
-    return rampMany<3>(dst, gain, step, src, count);
-  case 4:
-    return rampMany<4>(dst, gain, step, src, count);
-  case 5:
-    return rampMany<5>(dst, gain, step, src, count);
-  case 6:
-    return rampMany<6>(dst, gain, step, src, count);
-  case 7:
-    return rampMany<7>(dst, gain, step, src, count);
-  case 8:
-    return rampMany<8>(dst, gain, step, src, count);
-  default:
-    return;
-  }
+  mixMany16(dst, gain, step, buses, src, count, false);
+}
+
+void mixAdd16ManyNarrow(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                        int count) {
+  mixMany16(dst, gain, step, buses, src, count, true);
 }
 
 const float *byteSampleTable() { return byteTable.data(); }

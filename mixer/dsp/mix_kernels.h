@@ -24,6 +24,10 @@ void mixStoreFloat(float *dst, const float *src, float gain, float step, int cou
 constexpr int kMaxManyBuses = 8;
 void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
                   int count);
+// The same with four-wide vectors only; mixAdd16Many takes eight at a time
+// where the processor can.
+void mixAdd16ManyNarrow(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                        int count);
 
 // Buffer-to-buffer forms with a constant gain.
 void addScaledSamples(float *dst, const float *src, float gain, int count);

@@ -111,7 +111,7 @@ TEST(MixKernels, VectorMatchesScalarReference) {
 TEST(MixKernels, ManyBusesMatchOneRampEach) {
   const auto ints = test::randomValues<int16_t>(300, -32768, 32767);
   for (int buses = 1; buses <= kMaxManyBuses; ++buses) {
-    for (int count : {0, 3, 4, 7, 256, 259}) {
+    for (int count : {0, 3, 4, 7, 8, 12, 15, 256, 259, 263}) {
       std::vector<std::vector<float>> out, expected;
       float *dst[kMaxManyBuses];
       float gain[kMaxManyBuses], step[kMaxManyBuses];
@@ -120,13 +120,16 @@ TEST(MixKernels, ManyBusesMatchOneRampEach) {
         gain[b] = 0.1f * float(b + 1);
         step[b] = b % 2 ? -1.0f / 3000.0f : 0.0f;
       }
-      for (int b = 0; b < buses; ++b) {
-        expected.push_back(rampReference(out[b], ints.data(), gain[b], step[b], count, true));
-        dst[b] = out[b].data();
-      }
-      mixAdd16Many(dst, gain, step, buses, ints.data(), count);
       for (int b = 0; b < buses; ++b)
-        EXPECT_TRUE(sameBits(out[b], expected[b])) << buses << " " << count << " " << b;
+        expected.push_back(rampReference(out[b], ints.data(), gain[b], step[b], count, true));
+      for (auto mix : {mixAdd16Many, mixAdd16ManyNarrow}) {
+        std::vector<std::vector<float>> mixed = out;
+        for (int b = 0; b < buses; ++b)
+          dst[b] = mixed[b].data();
+        mix(dst, gain, step, buses, ints.data(), count);
+        for (int b = 0; b < buses; ++b)
+          EXPECT_TRUE(sameBits(mixed[b], expected[b])) << buses << " " << count << " " << b;
+      }
     }
   }
 }
