@@ -265,38 +265,32 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
     return;
   if (dirty_ || mode_ != kMono)
     update(kMono);
-  auto rampOf = [&](int b) { return b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left; };
-  // Buses whose delay stands still at the same value read the same samples:
-  // they share passes, first over the history the delay reaches back into,
-  // then over the source. A gliding delay goes alone.
-  bool done[kHeadphoneBuses] = {};
-  for (int b = 0; b < kHeadphoneBuses; ++b) {
-    if (done[b])
-      continue;
-    const int delay = glides_[b].current();
-    if (glides_[b].target() != delay) {
-      glides_[b].render(rampOf(b), src, buses_[b], count, blockPosition_);
-      continue;
-    }
+  // Buses whose delays take the same course read the same samples: they
+  // share passes over the source and the history.
+  struct Course {
+    DelayGlide *glides[kHeadphoneBuses];
     GainRamp *ramps[kHeadphoneBuses];
     SampleBuffer *to[kHeadphoneBuses];
     FloatBuffer *floats[kHeadphoneBuses];
-    int n = 0;
-    for (int c = b; c < kHeadphoneBuses; ++c) {
-      if (done[c] || glides_[c].current() != delay || glides_[c].target() != delay)
-        continue;
-      done[c] = true;
-      ramps[n] = rampOf(c);
-      to[n] = buses_[c];
-      floats[n++] = floatBuses_[c];
-    }
-    const int late = std::min(delay, count);
-    if (late > 0) {
-      const SampleSpan past{history_.data() + history_.size() - delay, SampleKind::Signed16};
-      GainRamp::mixMany(ramps, to, floats, n, &past, late, blockPosition_);
-    }
-    GainRamp::mixMany(ramps, to, floats, n, src, count - late, blockPosition_ + late);
+    int n;
+  };
+  Course courses[kHeadphoneBuses];
+  int courseCount = 0;
+  for (int b = 0; b < kHeadphoneBuses; ++b) {
+    int c = 0;
+    while (c < courseCount && !glides_[b].sameCourse(*courses[c].glides[0]))
+      ++c;
+    if (c == courseCount)
+      courses[courseCount++].n = 0;
+    Course &course = courses[c];
+    course.glides[course.n] = &glides_[b];
+    course.ramps[course.n] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    course.to[course.n] = buses_[b];
+    course.floats[course.n++] = floatBuses_[b];
   }
+  for (int c = 0; c < courseCount; ++c)
+    DelayGlide::renderMany(courses[c].glides, courses[c].ramps, courses[c].to, courses[c].floats, courses[c].n, src,
+                           count, blockPosition_);
   keepHistory(src, count);
   blockPosition_ += count;
 }
