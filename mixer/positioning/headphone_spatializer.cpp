@@ -277,6 +277,10 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
   Course courses[kHeadphoneBuses];
   int courseCount = 0;
   for (int b = 0; b < kHeadphoneBuses; ++b) {
+    GainRamp *ramp = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    // A silent bus with a standing delay has nothing to mix and nothing to move.
+    if (ramp->stepsLeft() == 0 && ramp->current() == 0.0f && glides_[b].current() == glides_[b].target())
+      continue;
     int c = 0;
     while (c < courseCount && !glides_[b].sameCourse(*courses[c].glides[0]))
       ++c;
@@ -284,7 +288,7 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
       courses[courseCount++].n = 0;
     Course &course = courses[c];
     course.glides[course.n] = &glides_[b];
-    course.ramps[course.n] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    course.ramps[course.n] = ramp;
     course.to[course.n] = buses_[b];
     course.floats[course.n++] = floatBuses_[b];
   }
