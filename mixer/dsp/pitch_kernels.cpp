@@ -18,7 +18,7 @@ inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
 
 // Four mono 16-bit outputs from positions at, at + step, ...: the index is
 // the high half of each position, one 32-bit load brings frames p and p + 1,
-// and the half-sum is taken as p + ((p + 1 - p) >> 1), which floors alike.
+// and one multiply-add gives p + (p + 1) or p + p, halved with the floor.
 // Positions must lie below 2^32 with a next frame at each.
 int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, uint32_t step) {
   __m128i pos = _mm_setr_epi32(int(at), int(at + step), int(at + 2 * step), int(at + 3 * step));
@@ -32,10 +32,10 @@ int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, ui
   for (; n + 4 <= count; n += 4) {
     const __m128i pairs = _mm_setr_epi32(pairAt(_mm_extract_epi16(pos, 1)), pairAt(_mm_extract_epi16(pos, 3)),
                                          pairAt(_mm_extract_epi16(pos, 5)), pairAt(_mm_extract_epi16(pos, 7)));
-    const __m128i a = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
-    const __m128i b = _mm_srai_epi32(pairs, 16);
+    // (p, p + 1) times (1, 1) from one half on, else (2, 0); halved.
     const __m128i half = _mm_srai_epi32(_mm_slli_epi32(pos, 16), 31);
-    const __m128i out = _mm_add_epi32(a, _mm_srai_epi32(_mm_and_si128(_mm_sub_epi32(b, a), half), 1));
+    const __m128i weights = _mm_xor_si128(_mm_set1_epi32(2), _mm_and_si128(half, _mm_set1_epi32(0x00010003)));
+    const __m128i out = _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 1);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + n), _mm_packs_epi32(out, out));
     pos = _mm_add_epi32(pos, advance);
   }
