@@ -73,15 +73,26 @@ void FloatBuffer::mixFrom(const SampleSpan *src, float gain, float gainStep, int
 
 void mixManyFrom(FloatBuffer *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
                  int count, int start) {
-  float *at[kMaxManyBuses];
-  float g[kMaxManyBuses], s[kMaxManyBuses];
+  // Two groups: the buffers that add and those that store.
+  float *at[2][kMaxManyBuses];
+  float g[2][kMaxManyBuses], s[2][kMaxManyBuses];
+  int n[2] = {0, 0};
   buses = std::min(buses, kMaxManyBuses);
   for (int b = 0; b < buses; ++b) {
-    at[b] = dst[b]->samples() + dst[b]->lead + start;
-    g[b] = gain[b] * dst[b]->pendingGain;
-    s[b] = step[b] * dst[b]->pendingGain;
+    FloatBuffer &buf = *dst[b];
+    const int store = buf.validCount < start + count ? 1 : 0;
+    if (store) {
+      buf.extendTo(start);
+      buf.validCount = start + count;
+    }
+    at[store][n[store]] = buf.samples() + buf.lead + start;
+    g[store][n[store]] = gain[b] * buf.pendingGain;
+    s[store][n[store]++] = step[b] * buf.pendingGain;
   }
-  mixAdd16Many(at, g, s, buses, src, count);
+  if (n[0] > 0)
+    mixAdd16Many(at[0], g[0], s[0], n[0], src, count);
+  if (n[1] > 0)
+    mixStore16Many(at[1], g[1], s[1], n[1], src, count);
 }
 
 // Raw storage positions from index 0: the other buffer's lead is part of the

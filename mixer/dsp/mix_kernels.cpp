@@ -69,7 +69,7 @@ template <bool kAdd, typename Source> void ramp(float *dst, Source src, float ga
 
 // The bus count is a template argument so that every gain stays in a
 // register across the loop.
-template <int kBuses>
+template <bool kAdd, int kBuses>
 void rampMany(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
   const Int16Source source{src};
   float *out[kBuses];
@@ -83,14 +83,16 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
   for (; i + 4 <= count; i += 4) {
     const __m128 s = source.four(i);
     for (int b = 0; b < kBuses; ++b) {
-      _mm_storeu_ps(out[b] + i, _mm_add_ps(_mm_loadu_ps(out[b] + i), _mm_mul_ps(s, g[b])));
+      const __m128 v = _mm_mul_ps(s, g[b]);
+      _mm_storeu_ps(out[b] + i, kAdd ? _mm_add_ps(_mm_loadu_ps(out[b] + i), v) : v);
       g[b] = _mm_add_ps(g[b], groupStep[b]);
     }
   }
   for (int b = 0; b < kBuses; ++b) {
     float tail = _mm_cvtss_f32(g[b]);
     for (int j = i; j < count; ++j) {
-      out[b][j] = out[b][j] + source.one(j) * tail;
+      const float v = source.one(j) * tail;
+      out[b][j] = kAdd ? out[b][j] + v : v;
       tail += step[b];
     }
   }
@@ -100,7 +102,7 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
 // Eight samples a step: the low half takes group k, the high half group
 // k + 1, and each half advances by two group steps added one at a time, so
 // every gain is the one the four-wide walk reaches.
-template <int kBuses>
+template <bool kAdd, int kBuses>
 HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float step[],
                                                   const int16_t *src, int count) {
   float *out[kBuses];
@@ -116,7 +118,8 @@ HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float st
     const __m256 s =
         _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i))));
     for (int b = 0; b < kBuses; ++b) {
-      _mm256_storeu_ps(out[b] + i, _mm256_add_ps(_mm256_loadu_ps(out[b] + i), _mm256_mul_ps(s, g[b])));
+      const __m256 v = _mm256_mul_ps(s, g[b]);
+      _mm256_storeu_ps(out[b] + i, kAdd ? _mm256_add_ps(_mm256_loadu_ps(out[b] + i), v) : v);
       g[b] = _mm256_add_ps(_mm256_add_ps(g[b], groupStep[b]), groupStep[b]);
     }
   }
@@ -125,41 +128,42 @@ HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float st
     out[b] += i;
     rest[b] = _mm256_cvtss_f32(g[b]);
   }
-  rampMany<kBuses>(out, rest, step, src + i, count - i);
+  rampMany<kAdd, kBuses>(out, rest, step, src + i, count - i);
 }
 
 #endif
 
-template <int kBuses>
+template <bool kAdd, int kBuses>
 void rampManyBest(float *const dst[], const float gain[], const float step[], const int16_t *src, int count,
                   bool narrow) {
 #ifdef HX_WIDE_VECTORS
   if (!narrow && hasWideVectors())
-    return rampManyWide<kBuses>(dst, gain, step, src, count);
+    return rampManyWide<kAdd, kBuses>(dst, gain, step, src, count);
 #endif
   (void)narrow;
-  rampMany<kBuses>(dst, gain, step, src, count);
+  rampMany<kAdd, kBuses>(dst, gain, step, src, count);
 }
 
+template <bool kAdd>
 void mixMany16(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src, int count,
                bool narrow) {
   switch (buses) {
   case 1:
-    return rampManyBest<1>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 1>(dst, gain, step, src, count, narrow);
   case 2:
-    return rampManyBest<2>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 2>(dst, gain, step, src, count, narrow);
   case 3:
-    return rampManyBest<3>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 3>(dst, gain, step, src, count, narrow);
   case 4:
-    return rampManyBest<4>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 4>(dst, gain, step, src, count, narrow);
   case 5:
-    return rampManyBest<5>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 5>(dst, gain, step, src, count, narrow);
   case 6:
-    return rampManyBest<6>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 6>(dst, gain, step, src, count, narrow);
   case 7:
-    return rampManyBest<7>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 7>(dst, gain, step, src, count, narrow);
   case 8:
-    return rampManyBest<8>(dst, gain, step, src, count, narrow);
+    return rampManyBest<kAdd, 8>(dst, gain, step, src, count, narrow);
   default:
     return;
   }
@@ -168,13 +172,13 @@ void mixMany16(float *const dst[], const float gain[], const float step[], int b
 } // namespace
 
 void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                  int count) {
-  mixMany16(dst, gain, step, buses, src, count, false);
+                  int count, bool narrow) {
+  mixMany16<true>(dst, gain, step, buses, src, count, narrow);
 }
 
-void mixAdd16ManyNarrow(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                        int count) {
-  mixMany16(dst, gain, step, buses, src, count, true);
+void mixStore16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                    int count, bool narrow) {
+  mixMany16<false>(dst, gain, step, buses, src, count, narrow);
 }
 
 const float *byteSampleTable() { return byteTable.data(); }
