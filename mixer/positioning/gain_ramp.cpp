@@ -64,7 +64,8 @@ void GainRamp::mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], Float
     const GainRamp &r = *ramps[k];
     if (r.stepsLeft_ == 0 && r.current_ == 0.0f)
       continue;
-    if (n == kMaxManyBuses || !floatDst[k] || !floatDst[k]->holds(start, frames)) {
+    if (n == kMaxManyBuses || !floatDst[k] ||
+        !(floatDst[k]->holds(start, frames) || floatDst[k]->emptyFrom(start, frames))) {
       shared = false;
       break;
     }

@@ -19,8 +19,8 @@ public:
   // mixInto of one source through several ramps, each into its own buffer.
   // floatDst holds the same buffers as floating-point ones, or null where a
   // buffer is of another engine. Where the ramps can share their passes
-  // (16-bit source, float buffers that already hold the region, ramps that
-  // end together) the source is read once for all of them, with the same
+  // (16-bit source, float buffers that hold the whole region or none of
+  // it, ramps that end together) the source is read once for all of them, with the same
   // bits as one mixInto each.
   static void mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], FloatBuffer *const floatDst[], int count,
                       const SampleSpan *src, int frames, int start);
