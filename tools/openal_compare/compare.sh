@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
 done
 
 missing=()
-for p in libopenal-dev libopenal-data valgrind cmake g++ libbenchmark-dev; do
+for p in libopenal-dev libopenal-data valgrind cmake g++ libbenchmark-dev libgtest-dev libgmock-dev googletest libasound2-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
