@@ -16,6 +16,35 @@ void BiquadChain::reset() {
     sections_[s * 6 + 4] = sections_[s * 6 + 5] = 0.0f;
 }
 
+namespace {
+
+// Direct form II, kSections sections per sample in one pass: the sections'
+// recurrences overlap instead of each waiting for its own previous sample,
+// and every section computes what it would alone.
+template <int kSections> void runSections(float *section, float *x, int count) {
+  float a1[kSections], a2[kSections], b1[kSections], b2[kSections], s0[kSections], s1[kSections];
+  for (int k = 0; k < kSections; ++k) {
+    const float *c = section + 6 * k;
+    a1[k] = c[0], a2[k] = c[1], b1[k] = c[2], b2[k] = c[3], s0[k] = c[4], s1[k] = c[5];
+  }
+  for (int i = 0; i < count; ++i) {
+    float v = x[i];
+    for (int k = 0; k < kSections; ++k) {
+      const float w = v - a1[k] * s0[k] - a2[k] * s1[k];
+      v = w + b1[k] * s0[k] + b2[k] * s1[k];
+      s1[k] = s0[k];
+      s0[k] = w;
+    }
+    x[i] = v;
+  }
+  for (int k = 0; k < kSections; ++k) {
+    section[6 * k + 4] = s0[k];
+    section[6 * k + 5] = s1[k];
+  }
+}
+
+} // namespace
+
 void BiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
   count = std::min(count, buf->capacity);
   if (!idle_.check(buf, count))
@@ -23,19 +52,26 @@ void BiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
   float *x = static_cast<FloatBuffer *>(buf)->samples();
   if (applyGain_)
     scaleSamples(x, gain_, count);
-  for (int s = 0; s < sectionCount_; ++s) {
+  for (int s = 0; s < sectionCount_;) {
     float *section = &sections_[s * 6];
-    const float a1 = section[0], a2 = section[1], b1 = section[2], b2 = section[3];
-    float s0 = section[4], s1 = section[5];
-    // Direct form II.
-    for (int i = 0; i < count; ++i) {
-      const float w = x[i] - a1 * s0 - a2 * s1;
-      x[i] = w + b1 * s0 + b2 * s1;
-      s1 = s0;
-      s0 = w;
+    switch (std::min(sectionCount_ - s, 4)) {
+    case 1:
+      runSections<1>(section, x, count);
+      s += 1;
+      break;
+    case 2:
+      runSections<2>(section, x, count);
+      s += 2;
+      break;
+    case 3:
+      runSections<3>(section, x, count);
+      s += 3;
+      break;
+    default:
+      runSections<4>(section, x, count);
+      s += 4;
+      break;
     }
-    section[4] = s0;
-    section[5] = s1;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "mixer/dsp/mix_kernels.h"
 #include "mixer/dsp/sample_buffer.h"
 
 namespace hx {
@@ -28,11 +29,27 @@ public:
   void clearTail() override;
 
   float *samples() const { return static_cast<float *>(data); }
+  // True when count samples from start already hold data, so mixing there
+  // only adds.
+  bool holds(int start, int count) const {
+    return start >= 0 && count <= capacity - lead - start && start + count <= validCount;
+  }
+  // True when nothing from start on holds data yet, so mixing there stores.
+  bool emptyFrom(int start, int count) const {
+    return start >= 0 && count <= capacity - lead - start && validCount <= start;
+  }
 
   // A factor mixFrom applies on top of its gain (a filter node's gain handed
   // to whoever feeds the buffer).
   float pendingGain = 1.0f;
   int clipCount = 0;
 };
+
+// mixFrom of one 16-bit span into several buffers, each of which either
+// holds the span's region (holds) or nothing from its start on (emptyFrom),
+// with the source read once: the same bits as one mixFrom per buffer. At most
+// kMaxManyBuses buffers.
+void mixManyFrom(FloatBuffer *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                 int count, int start);
 
 } // namespace hx

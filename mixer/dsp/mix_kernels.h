@@ -18,6 +18,17 @@ void mixStore16(float *dst, const int16_t *src, float gain, float step, int coun
 void mixAddFloat(float *dst, const float *src, float gain, float step, int count);
 void mixStoreFloat(float *dst, const float *src, float gain, float step, int count);
 
+// mixAdd16 (mixStore16) of one source into up to kMaxManyBuses destinations
+// at once, each with its own gain and step: the same bits as one call per
+// destination, with the source read and converted once. They take eight
+// samples at a time where the processor can, unless narrow asks for the
+// four-wide form every x86 processor runs (the bits are the same).
+constexpr int kMaxManyBuses = 8;
+void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                  int count, bool narrow = false);
+void mixStore16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
+                    int count, bool narrow = false);
+
 // Buffer-to-buffer forms with a constant gain.
 void addScaledSamples(float *dst, const float *src, float gain, int count);
 void storeScaledSamples(float *dst, const float *src, float gain, int count);

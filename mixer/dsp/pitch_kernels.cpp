@@ -2,6 +2,10 @@
 
 #include "mixer/dsp/numeric.h"
 
+#include <cstring>
+#include <emmintrin.h>
+#include <type_traits>
+
 namespace hx {
 
 namespace {
@@ -12,9 +16,68 @@ inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
   return p > available ? fraction + (uint32_t(p - available) << 16) : fraction;
 }
 
+// Four mono 16-bit outputs from positions at, at + step, ...: the index is
+// the high half of each position, one 32-bit load brings frames p and p + 1,
+// and one multiply-add gives p + (p + 1) or p + p, halved with the floor.
+// Positions must lie below 2^32 with a next frame at each.
+int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, uint32_t step) {
+  __m128i pos = _mm_setr_epi32(int(at), int(at + step), int(at + 2 * step), int(at + 3 * step));
+  const __m128i advance = _mm_set1_epi32(int(4 * step));
+  auto pairAt = [src](int index) {
+    int32_t pair;
+    std::memcpy(&pair, src + index, 4);
+    return pair;
+  };
+  int n = 0;
+  for (; n + 4 <= count; n += 4) {
+    const __m128i pairs = _mm_setr_epi32(pairAt(_mm_extract_epi16(pos, 1)), pairAt(_mm_extract_epi16(pos, 3)),
+                                         pairAt(_mm_extract_epi16(pos, 5)), pairAt(_mm_extract_epi16(pos, 7)));
+    // (p, p + 1) times (1, 1) from one half on, else (2, 0); halved.
+    const __m128i half = _mm_srai_epi32(_mm_slli_epi32(pos, 16), 31);
+    const __m128i weights = _mm_xor_si128(_mm_set1_epi32(2), _mm_and_si128(half, _mm_set1_epi32(0x00010003)));
+    const __m128i out = _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + n), _mm_packs_epi32(out, out));
+    pos = _mm_add_epi32(pos, advance);
+  }
+  at += uint32_t(n) * step;
+  return n;
+}
+
+// Without a glide, output n lies at f + n * step (16.16): the frames that
+// have a next frame are taken in one loop without the serial bookkeeping.
+// Returns how many it wrote and leaves p and f where the walk would be.
+template <int kChannels, typename T>
+int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t step, int &p, uint32_t &f) {
+  // Positions from here on have no next frame; they and any position that
+  // would not fit 32 bits are left to the walk.
+  const uint64_t last = uint64_t(available - 1) << 16;
+  if (f >= 0x10000 || available < 2 || last + step > 0xFFFFFFFFu)
+    return 0;
+  int count = room;
+  if (step > 0) {
+    const uint64_t reach = (last - f + step - 1) / step;
+    if (reach < uint64_t(room))
+      count = int(reach);
+  }
+  uint32_t at = f;
+  int n = 0;
+  if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>)
+    n = stepFourMono16(src, dst[0], count, at, step);
+  for (; n < count; ++n, at += step) {
+    const T *frame = src + (at >> 16) * kChannels;
+    for (int c = 0; c < kChannels; ++c)
+      dst[c][n] = (at & 0x8000) ? T((int(frame[c]) + int(frame[c + kChannels])) >> 1) : frame[c];
+  }
+  if (count > 0) {
+    p = int(at >> 16);
+    f = at & 0xFFFF;
+  }
+  return count;
+}
+
 // The integer forms: frame p below one half, the floored half-sum of frames
-// p and p + 1 from one half on. The index walk is a serial recurrence, so
-// these stay scalar.
+// p and p + 1 from one half on. A glide makes the index walk a serial
+// recurrence.
 template <int kChannels, typename T>
 void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position) {
   const int available = *srcFrames > 0 ? *srcFrames : 0;
@@ -22,7 +85,7 @@ void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, Pi
   uint32_t f = *position;
   uint32_t step = ps.step;
   int p = 0;
-  int n = 0;
+  int n = ps.stepDelta == 0 && room > 0 ? stepConstant<kChannels>(src, available, dst, room, step, p, f) : 0;
   auto advance = [&] {
     f += step;
     // A glide never runs backwards (nor wraps to a huge step).

@@ -17,6 +17,33 @@ void ResonatorChain::reset() {
     sections_[s * 4 + 2] = sections_[s * 4 + 3] = 0.0f;
 }
 
+namespace {
+
+// kSections two-pole sections per sample in one pass: their recurrences
+// overlap, and every section computes what it would alone.
+template <int kSections> void runSections(float *section, float *x, int count) {
+  float a1[kSections], a2[kSections], y1[kSections], y2[kSections];
+  for (int k = 0; k < kSections; ++k) {
+    const float *c = section + 4 * k;
+    a1[k] = c[0], a2[k] = c[1], y1[k] = c[2], y2[k] = c[3];
+  }
+  for (int i = 0; i < count; ++i) {
+    float v = x[i];
+    for (int k = 0; k < kSections; ++k) {
+      v = v - a1[k] * y1[k] - a2[k] * y2[k];
+      y2[k] = y1[k];
+      y1[k] = v;
+    }
+    x[i] = v;
+  }
+  for (int k = 0; k < kSections; ++k) {
+    section[4 * k + 2] = y1[k];
+    section[4 * k + 3] = y2[k];
+  }
+}
+
+} // namespace
+
 void ResonatorChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
   count = std::min(count, buf->capacity);
   if (!idle_.check(buf, count))
@@ -24,18 +51,26 @@ void ResonatorChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
   float *x = static_cast<FloatBuffer *>(buf)->samples();
   if (applyGain_)
     scaleSamples(x, gain_, count);
-  for (int s = 0; s < sectionCount_; ++s) {
+  for (int s = 0; s < sectionCount_;) {
     float *section = &sections_[s * 4];
-    const float a1 = section[0], a2 = section[1];
-    float y1 = section[2], y2 = section[3];
-    for (int i = 0; i < count; ++i) {
-      const float y = x[i] - a1 * y1 - a2 * y2;
-      x[i] = y;
-      y2 = y1;
-      y1 = y;
+    switch (std::min(sectionCount_ - s, 4)) {
+    case 1:
+      runSections<1>(section, x, count);
+      s += 1;
+      break;
+    case 2:
+      runSections<2>(section, x, count);
+      s += 2;
+      break;
+    case 3:
+      runSections<3>(section, x, count);
+      s += 3;
+      break;
+    default:
+      runSections<4>(section, x, count);
+      s += 4;
+      break;
     }
-    section[2] = y1;
-    section[3] = y2;
   }
 }
 

@@ -30,27 +30,43 @@ void DelayGlide::setTarget(int target, int steps) {
 }
 
 void DelayGlide::render(GainRamp *ramp, const SampleSpan *src, SampleBuffer *dst, int count, int start) {
+  DelayGlide *self = this;
+  FloatBuffer *none = nullptr;
+  renderMany(&self, &ramp, &dst, &none, 1, src, count, start);
+}
+
+void DelayGlide::renderMany(DelayGlide *const glides[], GainRamp *const ramps[], SampleBuffer *const dst[],
+                            FloatBuffer *const floatDst[], int count, const SampleSpan *src, int frames, int start) {
+  if (count <= 0)
+    return;
+  DelayGlide &lead = *glides[0];
+  // Standing delays change nothing; gliding ones all move as the first does.
+  const bool glided = lead.current_ != lead.target_;
   int done = 0;
-  while (done < count) {
-    int position = done - current_;
-    int chunk = count - done;
+  while (done < frames) {
+    int position = done - lead.current_;
+    int chunk = frames - done;
     SampleSpan span;
     if (position < 0) {
-      span = {history_ + historyLength_ + position, SampleKind::Signed16};
+      span = {lead.history_ + lead.historyLength_ + position, SampleKind::Signed16};
       chunk = std::min(chunk, -position);
     } else {
       span = advanceSpan(*src, position);
     }
-    bool gliding = current_ != target_;
+    bool gliding = lead.current_ != lead.target_;
     if (gliding)
-      chunk = std::min(chunk, countdown_);
-    ramp->mixInto(&span, dst, chunk, start + done);
+      chunk = std::min(chunk, lead.countdown_);
+    GainRamp::mixMany(ramps, dst, floatDst, count, &span, chunk, start + done);
     done += chunk;
-    if (gliding && (countdown_ -= chunk) == 0) {
+    if (gliding && (lead.countdown_ -= chunk) == 0) {
       // A growing delay repeats one source sample, a shrinking one skips one.
-      current_ += target_ > current_ ? 1 : -1;
-      countdown_ = samplesPerStep_;
+      lead.current_ += lead.target_ > lead.current_ ? 1 : -1;
+      lead.countdown_ = lead.samplesPerStep_;
     }
+  }
+  for (int k = 1; k < count && glided; ++k) {
+    glides[k]->current_ = lead.current_;
+    glides[k]->countdown_ = lead.countdown_;
   }
 }
 

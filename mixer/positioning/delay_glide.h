@@ -20,6 +20,17 @@ public:
   // Mixes count source samples, delayed, into dst at block position start
   // through ramp.
   void render(GainRamp *ramp, const SampleSpan *src, SampleBuffer *dst, int count, int start);
+  // True when this glide and other read the same samples at every position
+  // from now on: the same standing delay, or the same glide at the same point.
+  bool sameCourse(const DelayGlide &other) const {
+    return history_ == other.history_ && historyLength_ == other.historyLength_ && current_ == other.current_ &&
+           target_ == other.target_ &&
+           (current_ == target_ || (samplesPerStep_ == other.samplesPerStep_ && countdown_ == other.countdown_));
+  }
+  // render for several glides of the same course at once, each through its
+  // ramp into its buffer (floatDst as for GainRamp::mixMany).
+  static void renderMany(DelayGlide *const glides[], GainRamp *const ramps[], SampleBuffer *const dst[],
+                         FloatBuffer *const floatDst[], int count, const SampleSpan *src, int frames, int start);
 
   int current() const { return current_; }
   int target() const { return target_; }

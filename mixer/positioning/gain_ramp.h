@@ -1,4 +1,5 @@
 #pragma once
+#include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/sample_buffer.h"
 #include "mixer/dsp/sample_kind.h"
 
@@ -14,6 +15,15 @@ public:
   // ramp, finishing it when it ends inside the call. A settled ramp at 0
   // mixes nothing.
   void mixInto(const SampleSpan *src, SampleBuffer *dst, int count, int start);
+
+  // mixInto of one source through several ramps, each into its own buffer.
+  // floatDst holds the same buffers as floating-point ones, or null where a
+  // buffer is of another engine. Where the ramps can share their passes
+  // (16-bit source, float buffers that hold the whole region or none of
+  // it, ramps that end together) the source is read once for all of them, with the same
+  // bits as one mixInto each.
+  static void mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], FloatBuffer *const floatDst[], int count,
+                      const SampleSpan *src, int frames, int start);
 
   int stepsLeft() const { return stepsLeft_; }
   float current() const { return current_; }

@@ -1,5 +1,7 @@
 #include "mixer/positioning/headphone_spatializer.h"
 
+#include <algorithm>
+
 #include "mixer/dsp/numeric.h"
 #include "mixer/dsp/sample_ops.h"
 #include "mixer/positioning/gain_tables.h"
@@ -41,8 +43,10 @@ float centerPanGain() {
 
 HeadphoneSpatializer::HeadphoneSpatializer(SampleBuffer *const buses[kHeadphoneBuses], int sampleRate)
     : rampLength_(sampleRate / 30), sampleRate_(sampleRate) {
-  for (int b = 0; b < kHeadphoneBuses; ++b)
+  for (int b = 0; b < kHeadphoneBuses; ++b) {
     buses_[b] = buses[b];
+    floatBuses_[b] = dynamic_cast<FloatBuffer *>(buses[b]);
+  }
   allocateHistory();
   computeGains();
 }
@@ -261,10 +265,36 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
     return;
   if (dirty_ || mode_ != kMono)
     update(kMono);
+  // Buses whose delays take the same course read the same samples: they
+  // share passes over the source and the history.
+  struct Course {
+    DelayGlide *glides[kHeadphoneBuses];
+    GainRamp *ramps[kHeadphoneBuses];
+    SampleBuffer *to[kHeadphoneBuses];
+    FloatBuffer *floats[kHeadphoneBuses];
+    int n;
+  };
+  Course courses[kHeadphoneBuses];
+  int courseCount = 0;
   for (int b = 0; b < kHeadphoneBuses; ++b) {
-    GainRampPair &pair = ramps_[b / 2];
-    glides_[b].render(b % 2 ? &pair.right : &pair.left, src, buses_[b], count, blockPosition_);
+    GainRamp *ramp = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    // A silent bus with a standing delay has nothing to mix and nothing to move.
+    if (ramp->stepsLeft() == 0 && ramp->current() == 0.0f && glides_[b].current() == glides_[b].target())
+      continue;
+    int c = 0;
+    while (c < courseCount && !glides_[b].sameCourse(*courses[c].glides[0]))
+      ++c;
+    if (c == courseCount)
+      courses[courseCount++].n = 0;
+    Course &course = courses[c];
+    course.glides[course.n] = &glides_[b];
+    course.ramps[course.n] = ramp;
+    course.to[course.n] = buses_[b];
+    course.floats[course.n++] = floatBuses_[b];
   }
+  for (int c = 0; c < courseCount; ++c)
+    DelayGlide::renderMany(courses[c].glides, courses[c].ramps, courses[c].to, courses[c].floats, courses[c].n, src,
+                           count, blockPosition_);
   keepHistory(src, count);
   blockPosition_ += count;
 }

@@ -107,6 +107,7 @@ private:
 
   std::array<GainRampPair, kHeadphoneBusPairs> ramps_;
   std::array<SampleBuffer *, kHeadphoneBuses> buses_;
+  std::array<FloatBuffer *, kHeadphoneBuses> floatBuses_; // null for another engine's buses
   std::array<DelayGlide, kHeadphoneBuses> glides_;
   // The last source samples before the current call, shared by every
   // delay line; empty when it could not be allocated (no delays then).

@@ -11,8 +11,11 @@ constexpr int kStereo = 2;
 } // namespace
 
 SpeakerSpatializer::SpeakerSpatializer(SampleBuffer *const buses[kSpeakerBuses]) {
-  for (int b = 0; b < kSpeakerBuses; ++b)
+  for (int b = 0; b < kSpeakerBuses; ++b) {
     buses_[b] = buses[b];
+    floatBuses_[b] = dynamic_cast<FloatBuffer *>(buses[b]);
+    busRamps_[b] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+  }
   chooseTable();
 }
 
@@ -121,8 +124,7 @@ void SpeakerSpatializer::renderMono(const SampleSpan *src, int count) {
     return;
   if (dirty_ || mode_ != kMono)
     update(kMono);
-  for (int k = 0; k < kSpeakerBusPairs; ++k)
-    ramps_[k].mixMono(src, &buses_[2 * k], count, blockPosition_);
+  GainRamp::mixMany(busRamps_.data(), buses_.data(), floatBuses_.data(), kSpeakerBuses, src, count, blockPosition_);
   blockPosition_ += count;
 }
 

@@ -67,6 +67,8 @@ private:
   const SpeakerPanTable *panTable_;
   std::array<GainRampPair, kSpeakerBusPairs> ramps_;
   std::array<SampleBuffer *, kSpeakerBuses> buses_;
+  std::array<FloatBuffer *, kSpeakerBuses> floatBuses_; // null for another engine's buses
+  std::array<GainRamp *, kSpeakerBuses> busRamps_;       // the ramp of each bus
   int blockPosition_ = 0;
   int mode_ = 1; // 1 mono, 2 stereo
   bool resetPending_ = true;

@@ -62,6 +62,35 @@ TEST(BiquadChain, SectionsInOrderAfterTheGain) {
   }
 }
 
+// Chains of any length give the bits of running each section over the
+// whole block in turn, with the state carried from block to block.
+TEST(BiquadChain, MatchesOneSectionAfterAnother) {
+  const Floats input = test::randomValues<float>(300, -20000, 20000);
+  for (int count = 1; count <= 9; ++count) {
+    Floats sections = test::randomValues<float>(4 * count, -0.4, 0.4, unsigned(count));
+    auto node = makeChain(0.5f, sections);
+    ASSERT_TRUE(node);
+    Floats state(2 * size_t(count), 0.0f);
+    for (int block = 0; block < 2; ++block) {
+      Floats expected(input.begin() + 150 * block, input.begin() + 150 * (block + 1));
+      for (float &v : expected)
+        v = float(int16_t(v)) * 0.5f; // the fixture fills through 16 bits
+      for (int k = 0; k < count; ++k) {
+        const float *c = &sections[4 * size_t(k)];
+        float &s0 = state[2 * size_t(k)], &s1 = state[2 * size_t(k) + 1];
+        for (float &v : expected) {
+          const float w = v - c[0] * s0 - c[1] * s1;
+          v = w + c[2] * s0 + c[3] * s1;
+          s1 = s0;
+          s0 = w;
+        }
+      }
+      const Floats blockInput(input.begin() + 150 * block, input.begin() + 150 * (block + 1));
+      EXPECT_EQ(run(*node, blockInput, 150), expected) << count << " " << block;
+    }
+  }
+}
+
 TEST(BiquadChain, GainHandOff) {
   auto node = makeChain(0.5f, {});
   auto buf = test::makeBuffer(8);

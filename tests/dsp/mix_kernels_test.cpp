@@ -106,6 +106,35 @@ TEST(MixKernels, VectorMatchesScalarReference) {
   }
 }
 
+// Every destination gets the bits of its own scalar ramp, for each bus count,
+// for counts with and without a tail, adding or storing, four or eight wide.
+TEST(MixKernels, ManyBusesMatchOneRampEach) {
+  const auto ints = test::randomValues<int16_t>(300, -32768, 32767);
+  for (int buses = 1; buses <= kMaxManyBuses; ++buses) {
+    for (int count : {0, 3, 4, 7, 8, 12, 15, 256, 259, 263}) {
+      std::vector<std::vector<float>> out;
+      float gain[kMaxManyBuses], step[kMaxManyBuses];
+      for (int b = 0; b < buses; ++b) {
+        out.push_back(test::randomValues<float>(count, -30000, 30000, unsigned(b + 7)));
+        gain[b] = 0.1f * float(b + 1);
+        step[b] = b % 2 ? -1.0f / 3000.0f : 0.0f;
+      }
+      for (bool add : {true, false}) {
+        for (bool narrow : {false, true}) {
+          std::vector<std::vector<float>> mixed = out;
+          float *dst[kMaxManyBuses];
+          for (int b = 0; b < buses; ++b)
+            dst[b] = mixed[b].data();
+          (add ? mixAdd16Many : mixStore16Many)(dst, gain, step, buses, ints.data(), count, narrow);
+          for (int b = 0; b < buses; ++b)
+            EXPECT_TRUE(sameBits(mixed[b], rampReference(out[b], ints.data(), gain[b], step[b], count, add)))
+                << buses << " " << count << " " << b << " " << add << " " << narrow;
+        }
+      }
+    }
+  }
+}
+
 TEST(MixKernels, ConstantGainForms) {
   const auto src = test::randomValues<float>(37, -30000, 30000);
   const auto base = test::randomValues<float>(37, -30000, 30000, 3);

@@ -2,10 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace hx {
 namespace {
+
+// The one-frame-at-a-time walk the integer forms are defined by.
+void referenceStepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep ps,
+                         uint32_t *position) {
+  const int available = *srcFrames > 0 ? *srcFrames : 0;
+  uint32_t f = *position, step = ps.step;
+  int p = 0, n = 0;
+  for (; p < available && n < *dstFrames; ++n) {
+    const bool half = (f & 0x8000) && p + 1 < available;
+    dst[n] = half ? int16_t((int(src[p]) + int(src[p + 1])) >> 1) : src[p];
+    f += step;
+    step = ps.stepDelta < 0 && step < uint32_t(-int64_t(ps.stepDelta)) ? 0 : step + uint32_t(ps.stepDelta);
+    p += int(f >> 16);
+    f &= 0xFFFF;
+  }
+  *dstFrames = n;
+  if (p <= available)
+    *srcFrames = p;
+  *position = p > available ? f + (uint32_t(p - available) << 16) : f;
+}
 
 struct StepCase {
   const char *name;
@@ -44,6 +65,34 @@ TEST(PitchKernels, Mono16Table) {
     EXPECT_EQ(out, c.out) << c.name;
     EXPECT_EQ(srcFrames, c.consumed) << c.name;
     EXPECT_EQ(position, c.positionAfter) << c.name;
+  }
+}
+
+// Steps around the resampling of 22050 Hz waves to 44100 Hz with and
+// without a Doppler shift, whole steps, large ones and glides, from
+// fractions below and at one half and from carried overshoots.
+TEST(PitchKernels, Mono16MatchesTheWalk) {
+  std::mt19937 random(95);
+  std::vector<int16_t> src(700);
+  for (int16_t &s : src)
+    s = int16_t(random());
+  const uint32_t steps[] = {0, 1, 0x7FF3, 0x8000, 0x8021, 0xFFFF, 0x10000, 0x18000, 0x30000, 0xFFFF0000u};
+  const int32_t deltas[] = {0, 0, 0, 3, -2};
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int available = int(random() % 700);
+    const int room = int(random() % 600);
+    const uint32_t step = trial % 3 == 2 ? uint32_t(random()) >> (random() % 32) : steps[random() % 10];
+    const int32_t delta = deltas[random() % 5];
+    const uint32_t position = trial % 5 == 4 ? uint32_t(random()) % 0x40000 : uint32_t(random()) & 0xFFFF;
+    int srcA = available, srcB = available, dstA = room, dstB = room;
+    uint32_t posA = position, posB = position;
+    std::vector<int16_t> outA(size_t(room) + 1, 7), outB(size_t(room) + 1, 7);
+    stepMono16(src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA);
+    referenceStepMono16(src.data(), &srcB, outB.data(), &dstB, {step, delta}, &posB);
+    ASSERT_EQ(dstA, dstB) << trial;
+    ASSERT_EQ(outA, outB) << trial;
+    ASSERT_EQ(srcA, srcB) << trial;
+    ASSERT_EQ(posA, posB) << trial;
   }
 }
 

@@ -40,6 +40,40 @@ TEST(ResonatorChain, DesignFromPolePairs) {
     EXPECT_NEAR(out[i], expected[i], 1e-6) << i;
 }
 
+// Chains of any length give the bits of running each section over the
+// whole block in turn, with the state carried from block to block.
+TEST(ResonatorChain, MatchesOneSectionAfterAnother) {
+  const Floats input = test::randomValues<float>(300, -20000, 20000);
+  for (int count = 1; count <= 9; ++count) {
+    std::vector<PolePair> poles;
+    for (int k = 0; k < count; ++k)
+      poles.push_back({500.0f + 900.0f * float(k), 0.5f + 0.04f * float(k)});
+    auto node = makeChain(44100, 1.0f, poles);
+    ASSERT_TRUE(node);
+    Floats state(2 * size_t(count), 0.0f);
+    for (int block = 0; block < 2; ++block) {
+      Floats expected(input.begin() + 150 * block, input.begin() + 150 * (block + 1));
+      for (float &v : expected)
+        v = float(int16_t(v)); // the fixture fills through 16 bits
+      for (int k = 0; k < count; ++k) {
+        const double r = poles[size_t(k)].radius;
+        const float a1 = float(-2.0 * r * std::cos(6.283185307179586476925 * poles[size_t(k)].frequency / 44100));
+        const float a2 = float(r * r);
+        float &y1 = state[2 * size_t(k)], &y2 = state[2 * size_t(k) + 1];
+        for (float &v : expected) {
+          v = v - a1 * y1 - a2 * y2;
+          y2 = y1;
+          y1 = v;
+        }
+      }
+      auto buf = test::makeBuffer(150);
+      test::fill(*buf, Floats(input.begin() + 150 * block, input.begin() + 150 * (block + 1)));
+      node->process(buf.get(), 150);
+      EXPECT_EQ(test::storage(*buf, 150), expected) << count << " " << block;
+    }
+  }
+}
+
 TEST(ResonatorChain, IdleAndGainHandOff) {
   auto node = makeChain(44100, 0.25f, {{1000.0f, 0.9f}});
   EXPECT_TRUE(node->isIdle());

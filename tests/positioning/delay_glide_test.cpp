@@ -59,6 +59,52 @@ TEST_P(DelayGlideCases, MatchesTheSampleBySampleReference) {
   EXPECT_EQ(out, expected);
 }
 
+// Glides of one course rendered together give every bus, ramp and glide
+// what rendering each alone gives.
+TEST_P(DelayGlideCases, ManyOfOneCourseMatchOneEach) {
+  const GlideCase &c = GetParam();
+  std::vector<int16_t> history(14), src(64), base(80);
+  for (int i = 0; i < 14; ++i)
+    history[i] = int16_t(1 + 3 * i);
+  for (int i = 0; i < 64; ++i)
+    src[i] = int16_t(101 - 7 * i);
+  for (int i = 0; i < 80; ++i)
+    base[i] = int16_t(1000 - 11 * i);
+  constexpr int kCount = 3;
+  Buses together(kCount, 80), alone(kCount, 80);
+  DelayGlide glides[2][kCount];
+  GainRamp ramps[2][kCount];
+  const SampleSpan baseSpan = spanOf(base), span = spanOf(src);
+  for (int set = 0; set < 2; ++set) {
+    Buses &buses = set == 0 ? together : alone;
+    for (int k = 0; k < kCount; ++k) {
+      buses.pointers[k]->mixFrom(&baseSpan, 1.0f, 0.0f, 80, 0);
+      glides[set][k].setHistory(history.data(), 14);
+      glides[set][k].setTarget(c.start, 0);
+      glides[set][k].setTarget(c.target, c.steps);
+      ramps[set][k].set(0.5f * float(k + 1), 0);
+      ramps[set][k].set(0.25f * float(k), k == 2 ? 20 : 0);
+    }
+  }
+  DelayGlide *many[kCount];
+  GainRamp *manyRamps[kCount];
+  FloatBuffer *floats[kCount];
+  for (int k = 0; k < kCount; ++k) {
+    ASSERT_TRUE(glides[0][k].sameCourse(glides[0][0]));
+    many[k] = &glides[0][k];
+    manyRamps[k] = &ramps[0][k];
+    floats[k] = static_cast<FloatBuffer *>(together.pointers[k]);
+  }
+  DelayGlide::renderMany(many, manyRamps, together.pointers.data(), floats, kCount, &span, 64, 3);
+  for (int k = 0; k < kCount; ++k) {
+    glides[1][k].render(&ramps[1][k], &span, alone.pointers[k], 64, 3);
+    EXPECT_EQ(together.read(k, 67), alone.read(k, 67)) << k;
+    EXPECT_EQ(glides[0][k].current(), glides[1][k].current()) << k;
+    EXPECT_TRUE(glides[0][k].sameCourse(glides[1][k])) << k;
+    EXPECT_EQ(ramps[0][k].current(), ramps[1][k].current()) << k;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(DelayGlide, DelayGlideCases,
                          testing::Values(GlideCase{"Steady", 5, 5, 100, 1}, GlideCase{"Grows", 0, 6, 60, 10},
                                          GlideCase{"Shrinks", 6, 0, 30, 5},

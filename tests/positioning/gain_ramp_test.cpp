@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "bus_fixture.h"
 
 namespace hx {
@@ -9,6 +11,14 @@ namespace {
 
 using test::Buses;
 using test::spanOf;
+
+std::vector<int16_t> randomSamples(int count, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::vector<int16_t> values(static_cast<size_t>(count));
+  for (int16_t &v : values)
+    v = int16_t(gen());
+  return values;
+}
 
 TEST(GainRamp, SetJumpsGlidesOrFinishesAtOnce) {
   GainRamp ramp;
@@ -69,6 +79,61 @@ TEST(GainRamp, SettledSilenceMixesNothing) {
   ramp.set(0.0f, 4);
   ramp.mixInto(&src, buses.pointers[0], 16, 0);
   EXPECT_EQ(buses.owned[0]->validCount, 4);
+}
+
+// Shared passes give each bus and each ramp exactly what one mixInto per
+// ramp gives: ramps settled, silent, running past the call, ending inside it
+// together or at different frames, into buses that already hold the region
+// or not.
+TEST(GainRamp, ManyRampsMatchOneMixEach) {
+  struct Case {
+    const char *name;
+    std::vector<int> steps; // per ramp; -1 settled at 0
+    int frames;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"settled", {0, 0, 0}, 100, true},
+      {"silent ones skipped", {0, -1, 0, -1}, 100, true},
+      {"running past the call", {300, 300, 0, -1}, 101, true},
+      {"ending together", {37, 37, 0, 37, -1}, 101, true},
+      {"ending at the call's end", {101, 0, 101}, 101, true},
+      {"ending apart", {37, 50, 0}, 101, true},
+      {"running and ending", {37, 300}, 101, true},
+      {"empty buses", {37, 37, 0}, 101, false},
+      {"more than fit one pass", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 64, true},
+  };
+  const auto samples = randomSamples(256, 1);
+  const SampleSpan src = spanOf(samples);
+  for (const Case &c : cases) {
+    const int n = int(c.steps.size());
+    Buses shared(n, 256), single(n, 256);
+    std::vector<GainRamp> sharedRamps(n), singleRamps(n);
+    std::vector<FloatBuffer *> floats;
+    std::vector<GainRamp *> ramps;
+    const auto base = randomSamples(150, 5);
+    const SampleSpan baseSpan = spanOf(base);
+    for (int k = 0; k < n; ++k) {
+      for (auto *rs : {&sharedRamps, &singleRamps}) {
+        (*rs)[k].set(0.25f + 0.1f * float(k), 0);
+        (*rs)[k].set(c.steps[k] < 0 ? 0.0f : 0.75f - 0.05f * float(k), c.steps[k] < 0 ? 0 : c.steps[k]);
+      }
+      if (c.filled) {
+        shared.pointers[k]->mixFrom(&baseSpan, 1.0f, 0.0f, 150, 0);
+        single.pointers[k]->mixFrom(&baseSpan, 1.0f, 0.0f, 150, 0);
+      }
+      floats.push_back(static_cast<FloatBuffer *>(shared.pointers[k]));
+      ramps.push_back(&sharedRamps[k]);
+    }
+    GainRamp::mixMany(ramps.data(), shared.pointers.data(), floats.data(), n, &src, c.frames, 20);
+    for (int k = 0; k < n; ++k) {
+      singleRamps[k].mixInto(&src, single.pointers[k], c.frames, 20);
+      EXPECT_EQ(shared.read(k, 200), single.read(k, 200)) << c.name << " " << k;
+      EXPECT_EQ(sharedRamps[k].stepsLeft(), singleRamps[k].stepsLeft()) << c.name << " " << k;
+      EXPECT_EQ(sharedRamps[k].current(), singleRamps[k].current()) << c.name << " " << k;
+      EXPECT_EQ(shared.owned[k]->validCount, single.owned[k]->validCount) << c.name << " " << k;
+    }
+  }
 }
 
 TEST(GainRampPair, SetsAndMixesBothSides) {

@@ -2,6 +2,8 @@
 // every voice of every block goes through, at block sizes 256 and 1024. The
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
+#include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/mix_kernels.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 
 namespace {
 
+using hx::FloatBuffer;
 using hx::SampleBuffer;
 using hx::SampleKind;
 using hx::SampleSpan;
@@ -76,6 +79,28 @@ template <Engine kEngine, SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(
       buf->advance(n);
     buf->mixFrom(&span, 0.5f, step, n, 0);
     benchmark::DoNotOptimize(buf->data);
+  }
+  perSample(state, n);
+}
+
+// One 16-bit source into six full buses at once (a positioned voice's
+// share of a block); per source sample.
+void mixManyFrom(benchmark::State &state) {
+  const int n = int(state.range(0));
+  constexpr int kBuses = 6;
+  std::unique_ptr<SampleBuffer> buses[kBuses];
+  FloatBuffer *to[kBuses];
+  const float gains[kBuses] = {0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.05f};
+  const float steps[kBuses] = {-1e-5f, 1e-5f, 0, 0, -1e-6f, 0};
+  const SampleSpan span = sources().span(SampleKind::Signed16);
+  for (int b = 0; b < kBuses; ++b) {
+    buses[b] = makeBuffer(Engine::Float, n);
+    buses[b]->mixFrom(&span, 1e-6f, 0.0f, n, 0);
+    to[b] = static_cast<FloatBuffer *>(buses[b].get());
+  }
+  for (auto _ : state) {
+    hx::mixManyFrom(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n, 0);
+    benchmark::DoNotOptimize(to[0]->samples());
   }
   perSample(state, n);
 }
@@ -150,15 +175,16 @@ template <typename T> void interleave(benchmark::State &state) {
   perSample(state, n);
 }
 
-// Pitch stepping at a step of 1.37 source frames per output frame.
-template <typename T, bool kStereo> void resample(benchmark::State &state) {
+// Pitch stepping at a step of 1.37 source frames per output frame, or of a
+// 22050 Hz wave played at 44100 Hz with a slight Doppler shift.
+template <typename T, bool kStereo, uint32_t kStep = 0x15EB8> void resample(benchmark::State &state) {
   const int n = int(state.range(0));
   const auto src = noise<T>(2 * 2 * size_t(n), 0, 100);
   std::vector<T> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
   for (auto _ : state) {
     int srcFrames = 2 * n, dstFrames = n;
     uint32_t position = 0;
-    const uint32_t step = 0x15EB8;
+    const uint32_t step = kStep;
     if constexpr (kStereo && std::is_same_v<T, float>)
       engine()->resampleStereoFloat(src.data(), &srcFrames, left.data(), right.data(), &dstFrames, step, 0, &position);
     else if constexpr (kStereo && std::is_same_v<T, int16_t>)
@@ -253,6 +279,8 @@ BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, false>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, true>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 
+BENCHMARK(mixManyFrom) HX_BLOCKS;
+
 BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Float, Output::Stereo8>) HX_BLOCKS;
@@ -275,6 +303,7 @@ BENCHMARK(interleave<float>) HX_BLOCKS;
 
 BENCHMARK(resample<uint8_t, false>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, false>) HX_BLOCKS;
+BENCHMARK(resample<int16_t, false, 0x8021>) HX_BLOCKS;
 BENCHMARK(resample<float, false>) HX_BLOCKS;
 BENCHMARK(resample<uint8_t, true>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, true>) HX_BLOCKS;
