@@ -3,7 +3,6 @@
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
 #include "mixer/dsp/float_buffer.h"
-#include "mixer/dsp/mix_kernels.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
