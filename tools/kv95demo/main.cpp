@@ -5,6 +5,7 @@
 #include "scene.h"
 #include "wav_stats.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,12 @@ int main(int argc, char **argv) {
     WavStats stats = measureWav(path);
     if (!stats.ok) {
       std::fprintf(stderr, "kv95demo: %s: no readable recording in %s\n", pass.name, path.c_str());
+      return 1;
+    }
+    // The recording must hold the scene exactly: the pumps follow its clock.
+    if (stats.frames != std::lround(sceneSeconds * sceneRate)) {
+      std::fprintf(stderr, "kv95demo: %s: %ld frames recorded for a scene of %.0f s\n", pass.name, stats.frames,
+                   sceneSeconds);
       return 1;
     }
     printLevels(pass.name, path, stats);

@@ -168,6 +168,7 @@ Rendering renderScene(int placement, const std::string &wavPath) {
   config.samplesPerSec = sceneRate;
   config.channelCount = sourceCount;
   config.latencyMs = 40;
+  config.output = HXMixOutput_WaveOut; // one pump renders its four 10 ms blocks
   config.math = HXMixMath_Float;
   HXSESSION s = HXWaveMixInitEx(&config);
   if (!s) {
