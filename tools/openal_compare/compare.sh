@@ -97,18 +97,20 @@ done
 
 echo
 echo "Instructions per voice per output frame (callgrind, $cg_seconds s of audio)"
-printf '%-11s %7s %12s %12s %7s\n' mode voices ours openal-soft ratio
+printf '%-11s %7s %12s %12s %12s %7s %7s\n' mode voices ours ours-fixed openal-soft ratio fixed
 frames=$(awk -v s="$cg_seconds" 'BEGIN { printf "%d", s * 44100 }')
 for mode in speakers headphones; do
   for n in $cg_voices; do
     cg_file=$(mktemp)
     cg "$ours" --voices "$n" --mode "$mode" --seconds "$cg_seconds" "${grid[@]}" >/dev/null 2>&1
     o=$(awk '/^totals:/ { print $2; exit }' "$cg_file")
+    cg "$ours" --voices "$n" --mode "$mode" --seconds "$cg_seconds" --math fixed "${grid[@]}" >/dev/null 2>&1
+    x=$(awk '/^totals:/ { print $2; exit }' "$cg_file")
     cg "$peer" "${peer_args[@]}" --voices "$n" --hrtf "$(hrtf_of "$mode")" --seconds "$cg_seconds" >/dev/null 2>&1
     p=$(awk '/^totals:/ { print $2; exit }' "$cg_file")
     rm -f "$cg_file"
-    awk -v m="$mode" -v n="$n" -v o="$o" -v p="$p" -v f="$frames" 'BEGIN {
-      io = o / (n * f); ip = p / (n * f)
-      printf "%-11s %7d %12.1f %12.1f %7.2f\n", m, n, io, ip, ip / io }'
+    awk -v m="$mode" -v n="$n" -v o="$o" -v x="$x" -v p="$p" -v f="$frames" 'BEGIN {
+      io = o / (n * f); ix = x / (n * f); ip = p / (n * f)
+      printf "%-11s %7d %12.1f %12.1f %12.1f %7.2f %7.2f\n", m, n, io, ix, ip, ip / io, ip / ix }'
   done
 done
