@@ -1,6 +1,7 @@
 #include "mixer/dsp/float_engine.h"
 
 #include "buffer_fixture.h"
+#include "node_set.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,7 @@ TEST(FloatEngine, OneProcessWideInstance) {
 
 // Every factory hands back a reset, idle node.
 TEST(FloatEngine, FactoriesReturnIdleNodes) {
-  const DelayTap tap{4, 1.0f};
-  const DelayTapSet taps{&tap, 1};
-  const float c[2] = {1, 1};
-  const FirSpec fir{c, 2};
-  const float section[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-  const BiquadSpec biquad{1.0f, 1, section};
-  const PolePair pole{440.0f, 0.9f};
-  const ResonatorSpec resonator{44100, 1.0f, 1, &pole};
-  const VoiceEngine *engine = floatEngine();
-  std::unique_ptr<FilterNode> nodes[] = {
-      std::unique_ptr<FilterNode>(engine->createTapDelay(&taps)),
-      std::unique_ptr<FilterNode>(engine->createFir(&fir)),
-      std::unique_ptr<FilterNode>(engine->createBiquadChain(&biquad)),
-      std::unique_ptr<FilterNode>(engine->createResonatorChain(&resonator)),
-      std::unique_ptr<FilterNode>(engine->createHighPass(44100)),
-  };
+  auto nodes = test::oneNodeOfEachKind(floatEngine());
   for (auto &node : nodes) {
     ASSERT_TRUE(node);
     EXPECT_TRUE(node->isIdle());
