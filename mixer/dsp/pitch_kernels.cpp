@@ -1,7 +1,9 @@
 #include "mixer/dsp/pitch_kernels.h"
 
 #include "mixer/dsp/numeric.h"
+#include "mixer/dsp/pitch_shuffle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
@@ -47,7 +49,8 @@ int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, ui
 // have a next frame are taken in one loop without the serial bookkeeping.
 // Returns how many it wrote and leaves p and f where the walk would be.
 template <int kChannels, typename T>
-int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t step, int &p, uint32_t &f) {
+int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t step, int &p, uint32_t &f,
+                 PitchVectors form) {
   // Positions from here on have no next frame; they and any position that
   // would not fit 32 bits are left to the walk.
   const uint64_t last = uint64_t(available - 1) << 16;
@@ -61,8 +64,11 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
   }
   uint32_t at = f;
   int n = 0;
-  if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>)
-    n = stepFourMono16(src, dst[0], count, at, step);
+  if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>) {
+    if (form != PitchVectors::Pairs && shuffleSteps(step))
+      n = stepShuffleMono16(src, available, dst[0], count, at, step, form);
+    n += stepFourMono16(src, dst[0] + n, count - n, at, step);
+  }
   for (; n < count; ++n, at += step) {
     const T *frame = src + (at >> 16) * kChannels;
     for (int c = 0; c < kChannels; ++c)
@@ -79,13 +85,14 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
 // p and p + 1 from one half on. A glide makes the index walk a serial
 // recurrence.
 template <int kChannels, typename T>
-void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position) {
+void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position,
+                 PitchVectors form = PitchVectors::Pairs) {
   const int available = *srcFrames > 0 ? *srcFrames : 0;
   const int room = *dstFrames;
   uint32_t f = *position;
   uint32_t step = ps.step;
   int p = 0;
-  int n = ps.stepDelta == 0 && room > 0 ? stepConstant<kChannels>(src, available, dst, room, step, p, f) : 0;
+  int n = ps.stepDelta == 0 && room > 0 ? stepConstant<kChannels>(src, available, dst, room, step, p, f, form) : 0;
   auto advance = [&] {
     f += step;
     // A glide never runs backwards (nor wraps to a huge step).
@@ -187,9 +194,11 @@ void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames,
   stepFloat<1, true>(src, srcFrames, out, dstFrames, step, position);
 }
 
-void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position) {
+void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position,
+                PitchVectors widest) {
+  static const PitchVectors processor = widestPitchVectors();
   int16_t *const out[] = {dst};
-  stepInteger<1>(src, srcFrames, out, dstFrames, step, position);
+  stepInteger<1>(src, srcFrames, out, dstFrames, step, position, std::min(widest, processor));
 }
 
 void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step, uint32_t *position) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "mixer/dsp/pitch_shuffle.h"
+
 // Pitch stepping of source samples (the arguments are those of the
 // VoiceEngine operations). The integer forms take frame p while the 16.16
 // fraction is below one half and the floor of the half-sum of frames p and
@@ -21,7 +23,9 @@ void stepStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *ri
 void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
                  uint32_t *position);
 void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step, uint32_t *position);
-void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position);
+// widest caps the vector form (for tests; every form gives the same bits).
+void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position,
+                PitchVectors widest = PitchVectors::WideShuffle);
 void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step, uint32_t *position);
 
 } // namespace hx

@@ -76,23 +76,31 @@ TEST(PitchKernels, Mono16MatchesTheWalk) {
   std::vector<int16_t> src(700);
   for (int16_t &s : src)
     s = int16_t(random());
-  const uint32_t steps[] = {0, 1, 0x7FF3, 0x8000, 0x8021, 0xFFFF, 0x10000, 0x18000, 0x30000, 0xFFFF0000u};
+  // 0x4000 and 0xEDB6 are the smallest and largest of the shuffled steps
+  // these cases reach, 0xEDB7 the first one past them.
+  const uint32_t steps[] = {0,      1,      0x4000,  0x7FF3,  0x8000,  0x8021,     0xEDB6,
+                            0xEDB7, 0xFFFF, 0x10000, 0x18000, 0x30000, 0xFFFF0000u};
   const int32_t deltas[] = {0, 0, 0, 3, -2};
-  for (int trial = 0; trial < 2000; ++trial) {
+  for (int trial = 0; trial < 3000; ++trial) {
     const int available = int(random() % 700);
     const int room = int(random() % 600);
-    const uint32_t step = trial % 3 == 2 ? uint32_t(random()) >> (random() % 32) : steps[random() % 10];
+    const uint32_t step = trial % 3 == 2 ? uint32_t(random()) >> (random() % 32) : steps[random() % 13];
     const int32_t delta = deltas[random() % 5];
     const uint32_t position = trial % 5 == 4 ? uint32_t(random()) % 0x40000 : uint32_t(random()) & 0xFFFF;
-    int srcA = available, srcB = available, dstA = room, dstB = room;
-    uint32_t posA = position, posB = position;
-    std::vector<int16_t> outA(size_t(room) + 1, 7), outB(size_t(room) + 1, 7);
-    stepMono16(src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA);
+    int srcB = available, dstB = room;
+    uint32_t posB = position;
+    std::vector<int16_t> outB(size_t(room) + 1, 7);
     referenceStepMono16(src.data(), &srcB, outB.data(), &dstB, {step, delta}, &posB);
-    ASSERT_EQ(dstA, dstB) << trial;
-    ASSERT_EQ(outA, outB) << trial;
-    ASSERT_EQ(srcA, srcB) << trial;
-    ASSERT_EQ(posA, posB) << trial;
+    for (PitchVectors form : {PitchVectors::Pairs, PitchVectors::Shuffle, PitchVectors::WideShuffle}) {
+      int srcA = available, dstA = room;
+      uint32_t posA = position;
+      std::vector<int16_t> outA(size_t(room) + 1, 7);
+      stepMono16(src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA, form);
+      ASSERT_EQ(dstA, dstB) << trial << " " << int(form);
+      ASSERT_EQ(outA, outB) << trial << " " << int(form);
+      ASSERT_EQ(srcA, srcB) << trial << " " << int(form);
+      ASSERT_EQ(posA, posB) << trial << " " << int(form);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
 #include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/pitch_kernels.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -201,6 +202,21 @@ template <typename T, bool kStereo, uint32_t kStep = 0x15EB8> void resample(benc
   perSample(state, n);
 }
 
+// Each vector form of mono 16-bit pitch stepping at a 22050 Hz wave's step
+// with a slight Doppler shift.
+template <hx::PitchVectors kForm> void stepMono16Form(benchmark::State &state) {
+  const int n = int(state.range(0));
+  const auto src = noise<int16_t>(size_t(n), 0, 100);
+  std::vector<int16_t> out(static_cast<size_t>(n));
+  for (auto _ : state) {
+    int srcFrames = n, dstFrames = n;
+    uint32_t position = 0;
+    hx::stepMono16(src.data(), &srcFrames, out.data(), &dstFrames, {0x8021, 0}, &position, kForm);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, n);
+}
+
 // The filter nodes: an idle node skipping a silent block, and a busy one.
 enum class Node { Biquad, Resonator, TapDelay, Fir, HighPass };
 
@@ -303,6 +319,9 @@ BENCHMARK(interleave<float>) HX_BLOCKS;
 BENCHMARK(resample<uint8_t, false>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, false>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, false, 0x8021>) HX_BLOCKS;
+BENCHMARK(stepMono16Form<hx::PitchVectors::Pairs>) HX_BLOCKS;
+BENCHMARK(stepMono16Form<hx::PitchVectors::Shuffle>) HX_BLOCKS;
+BENCHMARK(stepMono16Form<hx::PitchVectors::WideShuffle>) HX_BLOCKS;
 BENCHMARK(resample<float, false>) HX_BLOCKS;
 BENCHMARK(resample<uint8_t, true>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, true>) HX_BLOCKS;
