@@ -71,30 +71,6 @@ void FloatBuffer::mixFrom(const SampleSpan *src, float gain, float gainStep, int
   validCount = std::max(validCount, start + count);
 }
 
-void mixManyFrom(FloatBuffer *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                 int count, int start) {
-  // Two groups: the buffers that add and those that store.
-  float *at[2][kMaxManyBuses];
-  float g[2][kMaxManyBuses], s[2][kMaxManyBuses];
-  int n[2] = {0, 0};
-  buses = std::min(buses, kMaxManyBuses);
-  for (int b = 0; b < buses; ++b) {
-    FloatBuffer &buf = *dst[b];
-    const int store = buf.validCount < start + count ? 1 : 0;
-    if (store) {
-      buf.extendTo(start);
-      buf.validCount = start + count;
-    }
-    at[store][n[store]] = buf.samples() + buf.lead + start;
-    g[store][n[store]] = gain[b] * buf.pendingGain;
-    s[store][n[store]++] = step[b] * buf.pendingGain;
-  }
-  if (n[0] > 0)
-    mixAdd16Many(at[0], g[0], s[0], n[0], src, count);
-  if (n[1] > 0)
-    mixStore16Many(at[1], g[1], s[1], n[1], src, count);
-}
-
 // Raw storage positions from index 0: the other buffer's lead is part of the
 // signal being added.
 void FloatBuffer::addFrom(SampleBuffer *other, int count) { addScaledFrom(other, 1.0f, count); }

@@ -45,11 +45,4 @@ public:
   int clipCount = 0;
 };
 
-// mixFrom of one 16-bit span into several buffers, each of which either
-// holds the span's region (holds) or nothing from its start on (emptyFrom),
-// with the source read once: the same bits as one mixFrom per buffer. At most
-// kMaxManyBuses buffers.
-void mixManyFrom(FloatBuffer *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                 int count, int start);
-
 } // namespace hx

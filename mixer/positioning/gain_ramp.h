@@ -31,6 +31,9 @@ public:
   float increment() const { return increment_; }
 
 private:
+  static void mixEach(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src, int frames,
+                      int start);
+
   int stepsLeft_ = 0;
   float current_ = 0;
   float target_ = 0;

@@ -83,24 +83,23 @@ template <Engine kEngine, SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(
   perSample(state, n);
 }
 
-// One 16-bit source into six full buses at once (a positioned voice's
+// One 16-bit source added into six buses at once (a positioned voice's
 // share of a block); per source sample.
-void mixManyFrom(benchmark::State &state) {
+void mixAdd16Many(benchmark::State &state) {
   const int n = int(state.range(0));
   constexpr int kBuses = 6;
-  std::unique_ptr<SampleBuffer> buses[kBuses];
-  FloatBuffer *to[kBuses];
+  std::vector<float> buses[kBuses];
+  float *to[kBuses];
   const float gains[kBuses] = {0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.05f};
   const float steps[kBuses] = {-1e-5f, 1e-5f, 0, 0, -1e-6f, 0};
   const SampleSpan span = sources().span(SampleKind::Signed16);
   for (int b = 0; b < kBuses; ++b) {
-    buses[b] = makeBuffer(Engine::Float, n);
-    buses[b]->mixFrom(&span, 1e-6f, 0.0f, n, 0);
-    to[b] = static_cast<FloatBuffer *>(buses[b].get());
+    buses[b].assign(size_t(n), 1e-3f);
+    to[b] = buses[b].data();
   }
   for (auto _ : state) {
-    hx::mixManyFrom(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n, 0);
-    benchmark::DoNotOptimize(to[0]->samples());
+    hx::mixAdd16Many(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n);
+    benchmark::DoNotOptimize(to[0]);
   }
   perSample(state, n);
 }
@@ -294,7 +293,7 @@ BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, false>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, true>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 
-BENCHMARK(mixManyFrom) HX_BLOCKS;
+BENCHMARK(mixAdd16Many) HX_BLOCKS;
 
 BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
