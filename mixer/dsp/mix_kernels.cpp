@@ -103,8 +103,7 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
 // k + 1, and each half advances by two group steps added one at a time, so
 // every gain is the one the four-wide walk reaches.
 template <bool kAdd, int kBuses>
-HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float step[],
-                                                  const int16_t *src, int count) {
+HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
   float *out[kBuses];
   __m256 g[kBuses], groupStep[kBuses];
   for (int b = 0; b < kBuses; ++b) {
@@ -123,12 +122,28 @@ HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float st
       g[b] = _mm256_add_ps(_mm256_add_ps(g[b], groupStep[b]), groupStep[b]);
     }
   }
-  float rest[kBuses];
-  for (int b = 0; b < kBuses; ++b) {
-    out[b] += i;
-    rest[b] = _mm256_cvtss_f32(g[b]);
+  // The rest as the four-wide walk takes it: a group of four at the low
+  // halves' gains (the high halves hold the next group's), then one gain per
+  // sample.
+  float tail[kBuses];
+  if (i + 4 <= count) {
+    const __m128 s = Int16Source{src}.four(i);
+    for (int b = 0; b < kBuses; ++b) {
+      const __m128 v = _mm_mul_ps(s, _mm256_castps256_ps128(g[b]));
+      _mm_storeu_ps(out[b] + i, kAdd ? _mm_add_ps(_mm_loadu_ps(out[b] + i), v) : v);
+      tail[b] = _mm_cvtss_f32(_mm256_extractf128_ps(g[b], 1));
+    }
+    i += 4;
+  } else {
+    for (int b = 0; b < kBuses; ++b)
+      tail[b] = _mm256_cvtss_f32(g[b]);
   }
-  rampMany<kAdd, kBuses>(out, rest, step, src + i, count - i);
+  for (int b = 0; b < kBuses; ++b)
+    for (int j = i; j < count; ++j) {
+      const float v = float(src[j]) * tail[b];
+      out[b][j] = kAdd ? out[b][j] + v : v;
+      tail[b] += step[b];
+    }
 }
 
 #endif
@@ -171,8 +186,8 @@ void mixMany16(float *const dst[], const float gain[], const float step[], int b
 
 } // namespace
 
-void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                  int count, bool narrow) {
+void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src, int count,
+                  bool narrow) {
   mixMany16<true>(dst, gain, step, buses, src, count, narrow);
 }
 

@@ -67,7 +67,8 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
   if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>) {
     if (form != PitchVectors::Pairs && shuffleSteps(step))
       n = stepShuffleMono16(src, available, dst[0], count, at, step, form);
-    n += stepFourMono16(src, dst[0] + n, count - n, at, step);
+    if (n < count)
+      n += stepFourMono16(src, dst[0] + n, count - n, at, step);
   }
   for (; n < count; ++n, at += step) {
     const T *frame = src + (at >> 16) * kChannels;

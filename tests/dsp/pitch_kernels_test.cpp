@@ -104,6 +104,32 @@ TEST(PitchKernels, Mono16MatchesTheWalk) {
   }
 }
 
+// The longest source whose positions fit 16.16: the last groups' positions
+// past the end wrap, and only outputs before them are kept.
+TEST(PitchKernels, Mono16UpToTheLastPosition) {
+  std::mt19937 random(7);
+  std::vector<int16_t> src(65535);
+  for (int16_t &s : src)
+    s = int16_t(random());
+  for (uint32_t step : {0x8021u, 0xEDB6u}) {
+    const int room = int(65535 * (65536.0 / step)) + 20;
+    int srcB = int(src.size()), dstB = room;
+    uint32_t posB = 0x7FFF;
+    std::vector<int16_t> outB(size_t(room), 7);
+    referenceStepMono16(src.data(), &srcB, outB.data(), &dstB, {step, 0}, &posB);
+    for (PitchVectors form : {PitchVectors::Shuffle, PitchVectors::WideShuffle}) {
+      int srcA = int(src.size()), dstA = room;
+      uint32_t posA = 0x7FFF;
+      std::vector<int16_t> outA(size_t(room), 7);
+      stepMono16(src.data(), &srcA, outA.data(), &dstA, {step, 0}, &posA, form);
+      EXPECT_EQ(dstA, dstB) << step;
+      EXPECT_EQ(outA, outB) << step;
+      EXPECT_EQ(srcA, srcB) << step;
+      EXPECT_EQ(posA, posB) << step;
+    }
+  }
+}
+
 TEST(PitchKernels, NegativeSourceCountIsEmpty) {
   int srcFrames = -5, dstFrames = 2;
   uint32_t position = 0x4000;
