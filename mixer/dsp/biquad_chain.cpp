@@ -2,6 +2,7 @@
 
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/mix_kernels.h"
+#include "mixer/dsp/section_lanes.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +22,7 @@ namespace {
 // Direct form II, kSections sections per sample in one pass: the sections'
 // recurrences overlap instead of each waiting for its own previous sample,
 // and every section computes what it would alone.
-template <int kSections> void runSections(float *section, float *x, int count) {
+template <int kSections> void runGroup(float *section, float *x, int count) {
   float a1[kSections], a2[kSections], b1[kSections], b2[kSections], s0[kSections], s1[kSections];
   for (int k = 0; k < kSections; ++k) {
     const float *c = section + 6 * k;
@@ -45,32 +46,72 @@ template <int kSections> void runSections(float *section, float *x, int count) {
 
 } // namespace
 
-void BiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
-  count = std::min(count, buf->capacity);
+bool BiquadChain::prepare(SampleBuffer *buf, int count) {
   if (!idle_.check(buf, count))
-    return;
-  float *x = static_cast<FloatBuffer *>(buf)->samples();
+    return false;
   if (applyGain_)
-    scaleSamples(x, gain_, count);
+    scaleSamples(static_cast<FloatBuffer *>(buf)->samples(), gain_, count);
+  return sectionCount_ > 0;
+}
+
+void BiquadChain::runSections(float *x, int count) {
   for (int s = 0; s < sectionCount_;) {
     float *section = &sections_[s * 6];
     switch (std::min(sectionCount_ - s, 4)) {
     case 1:
-      runSections<1>(section, x, count);
+      runGroup<1>(section, x, count);
       s += 1;
       break;
     case 2:
-      runSections<2>(section, x, count);
+      runGroup<2>(section, x, count);
       s += 2;
       break;
     case 3:
-      runSections<3>(section, x, count);
+      runGroup<3>(section, x, count);
       s += 3;
       break;
     default:
-      runSections<4>(section, x, count);
+      runGroup<4>(section, x, count);
       s += 4;
       break;
+    }
+  }
+}
+
+void BiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
+  count = std::min(count, buf->capacity);
+  if (prepare(buf, count))
+    runSections(static_cast<FloatBuffer *>(buf)->samples(), count);
+}
+
+void BiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
+  constexpr int kBatch = 2 * kSectionLanes;
+  for (int k = 0; k < count;) {
+    // A batch of float chains over buffers that hold n, longest first, so
+    // that chains of like length share a vector pass.
+    BiquadChain *chains[kBatch];
+    SectionLane lanes[kBatch];
+    int m = 0;
+    for (; k < count && m < kBatch; ++k) {
+      auto *chain = dynamic_cast<BiquadChain *>(nodes[k]);
+      if (!chain || bufs[k]->capacity < n) {
+        nodes[k]->process(bufs[k], n);
+      } else if (chain->prepare(bufs[k], n)) {
+        int at = m++;
+        for (; at > 0 && lanes[at - 1].count < chain->sectionCount_; --at) {
+          chains[at] = chains[at - 1];
+          lanes[at] = lanes[at - 1];
+        }
+        chains[at] = chain;
+        lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples()};
+      }
+    }
+    for (int first = 0; first < m; first += kSectionLanes) {
+      const int group = std::min(m - first, kSectionLanes);
+      if (group == 1)
+        chains[first]->runSections(lanes[first].x, n);
+      else
+        runBiquadLanes(lanes + first, group, n);
     }
   }
 }

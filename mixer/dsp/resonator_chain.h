@@ -18,7 +18,16 @@ public:
   using FilterNode::configure;
   int configure(const ResonatorSpec *spec) override;
 
+  // process of each node over its own buffer, n samples each. Float chains
+  // share vector passes (up to four at a time, the same bits as alone); any
+  // other node runs alone.
+  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+
 private:
+  // The idle check and the gain: false when nothing is left to filter.
+  bool prepare(SampleBuffer *buf, int count);
+  void runSections(float *x, int count);
+
   IdleCounter idle_;
   float gain_ = 1.0f;
   bool applyGain_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "mixer/dsp/biquad_chain.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/positioning/filter_design.h"
 #include "mixer/positioning/headphone_filter_tables.h"
@@ -64,20 +65,31 @@ Spatializer *HeadphoneStage::createSpatializer() {
 }
 
 void HeadphoneStage::mixDown(int n) {
+  auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
+  // The direction filters work on their own buses, so all six run together
+  // before the buses are summed in their order.
+  FilterNode *filters[6];
+  SampleBuffer *filtered[6];
+  int k = 0;
+  for (int pair : {kHeadphoneRear, kHeadphoneUpper, kHeadphoneLower})
+    for (int c = 0; c < 2; ++c) {
+      const Side &side = sides_[c];
+      filters[k] = pair == kHeadphoneRear    ? side.rear.get()
+                   : pair == kHeadphoneUpper ? side.upper.get()
+                                             : side.lower.get();
+      filtered[k++] = bus(pair, c);
+    }
+  BiquadChain::processMany(filters, filtered, 6, n);
   for (int c = 0; c < 2; ++c) {
     Side &side = sides_[c];
-    auto bus = [&](int pair) { return buses_[2 * pair + c].get(); };
-    SampleBuffer *direct = bus(kHeadphoneDirect);
-    side.frontTaps->process(bus(kHeadphoneRoomFront), direct, n);
-    side.rearTaps->process(bus(kHeadphoneRoomRear), direct, n);
-    side.passThrough->process(bus(kHeadphoneDiffuse), n);
-    side.diffuseTaps->process(bus(kHeadphoneDiffuse), direct, n);
-    side.rear->process(bus(kHeadphoneRear), n);
-    direct->addFrom(bus(kHeadphoneRear), n);
-    side.upper->process(bus(kHeadphoneUpper), n);
-    direct->addFrom(bus(kHeadphoneUpper), n);
-    side.lower->process(bus(kHeadphoneLower), n);
-    direct->addFrom(bus(kHeadphoneLower), n);
+    SampleBuffer *direct = bus(kHeadphoneDirect, c);
+    side.frontTaps->process(bus(kHeadphoneRoomFront, c), direct, n);
+    side.rearTaps->process(bus(kHeadphoneRoomRear, c), direct, n);
+    side.passThrough->process(bus(kHeadphoneDiffuse, c), n);
+    side.diffuseTaps->process(bus(kHeadphoneDiffuse, c), direct, n);
+    direct->addFrom(bus(kHeadphoneRear, c), n);
+    direct->addFrom(bus(kHeadphoneUpper, c), n);
+    direct->addFrom(bus(kHeadphoneLower, c), n);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/resonator_chain.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/positioning/filter_design.h"
 #include "mixer/positioning/speaker_filter_tables.h"
@@ -91,20 +93,26 @@ Spatializer *SpeakerStage::createSpatializer() {
 }
 
 void SpeakerStage::mixDown(int n) {
+  auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
+  // Each filter works on its own bus, so both sides' filters of one kind run
+  // together before the buses are summed in their order.
+  FilterNode *const virtualizers[] = {sides_[0].virtualizer.get(), sides_[1].virtualizer.get()};
+  SampleBuffer *const virtualBuses[] = {bus(kSpeakerVirtual, 0), bus(kSpeakerVirtual, 1)};
+  ResonatorChain::processMany(virtualizers, virtualBuses, 2, n);
+  if (options_ & (kStageEnhancedRear | kStageCrossover)) {
+    FilterNode *const crossovers[] = {sides_[0].crossover.get(), sides_[1].crossover.get()};
+    BiquadChain::processMany(crossovers, virtualBuses, 2, n);
+  }
+  FilterNode *const elevation[] = {sides_[0].upper.get(), sides_[1].upper.get(), sides_[0].lower.get(),
+                                   sides_[1].lower.get()};
+  SampleBuffer *const elevationBuses[] = {bus(kSpeakerUpper, 0), bus(kSpeakerUpper, 1), bus(kSpeakerLower, 0),
+                                          bus(kSpeakerLower, 1)};
+  BiquadChain::processMany(elevation, elevationBuses, 4, n);
   for (int c = 0; c < 2; ++c) {
-    Side &side = sides_[c];
-    SampleBuffer *direct = buses_[2 * kSpeakerDirect + c].get();
-    SampleBuffer *virtualBus = buses_[2 * kSpeakerVirtual + c].get();
-    SampleBuffer *upper = buses_[2 * kSpeakerUpper + c].get();
-    SampleBuffer *lower = buses_[2 * kSpeakerLower + c].get();
-    side.virtualizer->process(virtualBus, n);
-    if (options_ & (kStageEnhancedRear | kStageCrossover))
-      side.crossover->process(virtualBus, n);
-    direct->addFrom(virtualBus, n);
-    side.upper->process(upper, n);
-    direct->addFrom(upper, n);
-    side.lower->process(lower, n);
-    direct->addFrom(lower, n);
+    SampleBuffer *direct = bus(kSpeakerDirect, c);
+    direct->addFrom(bus(kSpeakerVirtual, c), n);
+    direct->addFrom(bus(kSpeakerUpper, c), n);
+    direct->addFrom(bus(kSpeakerLower, c), n);
   }
 }
 
