@@ -2,8 +2,10 @@
 // every voice of every block goes through, at block sizes 256 and 1024. The
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
+#include "mixer/dsp/biquad_chain.h"
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/pitch_kernels.h"
+#include "mixer/dsp/resonator_chain.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -266,6 +268,37 @@ template <Engine kEngine, Node kNode, bool kBusy> void filterNode(benchmark::Sta
   perSample(state, n);
 }
 
+// Four busy float chains of one kind: each alone, or side by side in the
+// lanes of one pass; per sample of one chain.
+template <Node kNode, bool kTogether> void filterLanes(benchmark::State &state) {
+  const int n = int(state.range(0));
+  constexpr int kChains = 4;
+  std::unique_ptr<hx::FilterNode> nodes[kChains];
+  std::unique_ptr<SampleBuffer> bufs[kChains];
+  hx::FilterNode *nodeList[kChains];
+  SampleBuffer *bufList[kChains];
+  const SampleSpan span = sources().span(SampleKind::Float32);
+  for (int k = 0; k < kChains; ++k) {
+    nodes[k] = makeNode(Engine::Float, kNode);
+    bufs[k] = makeBuffer(Engine::Float, n);
+    nodeList[k] = nodes[k].get();
+    bufList[k] = bufs[k].get();
+  }
+  for (auto _ : state) {
+    for (auto &buf : bufs)
+      buf->mixFrom(&span, 0.5f, 0.0f, n, 0);
+    if constexpr (!kTogether)
+      for (int k = 0; k < kChains; ++k)
+        nodes[k]->process(bufs[k].get(), n);
+    else if constexpr (kNode == Node::Biquad)
+      hx::BiquadChain::processMany(nodeList, bufList, kChains, n);
+    else
+      hx::ResonatorChain::processMany(nodeList, bufList, kChains, n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, kChains * n);
+}
+
 #define HX_BLOCKS ->Arg(256)->Arg(1024)
 
 BENCHMARK(mixFrom<Engine::Float, SampleKind::Unsigned8, false, false>) HX_BLOCKS;
@@ -338,6 +371,10 @@ BENCHMARK(filterNode<Engine::Float, Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::TapDelay, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::TapDelay, true>) HX_BLOCKS;
+BENCHMARK(filterLanes<Node::Biquad, false>) HX_BLOCKS;
+BENCHMARK(filterLanes<Node::Biquad, true>) HX_BLOCKS;
+BENCHMARK(filterLanes<Node::Resonator, false>) HX_BLOCKS;
+BENCHMARK(filterLanes<Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::Fir, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::Fir, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::HighPass, true>) HX_BLOCKS;
