@@ -36,8 +36,9 @@ std::unique_ptr<FilterNode> makeNode(bool resonator, int count, int seed, float 
   return std::unique_ptr<FilterNode>(engine->createBiquadChain(&spec));
 }
 
-bool sameBits(const SampleBuffer &a, const SampleBuffer &b, int n, size_t sampleBytes) {
-  return a.validCount == b.validCount && std::memcmp(a.data, b.data, sampleBytes * size_t(n)) == 0;
+// The samples a buffer holds (a skipped silent one may hold none).
+bool sameBits(const SampleBuffer &a, const SampleBuffer &b, size_t sampleBytes) {
+  return a.validCount == b.validCount && std::memcmp(a.data, b.data, sampleBytes * size_t(a.validCount)) == 0;
 }
 
 void fill(SampleBuffer &buf, const std::vector<float> &values) {
@@ -94,7 +95,7 @@ TEST(SectionLanes, ManyChainsMatchEachAlone) {
         }
         (resonator ? ResonatorChain::processMany : BiquadChain::processMany)(nodes.data(), bufs.data(), count, n);
         for (int k = 0; k < count; ++k)
-          EXPECT_TRUE(sameBits(*manyBufs[k], *aloneBufs[k], n, c.engine == floatEngine() ? 4 : 2))
+          EXPECT_TRUE(sameBits(*manyBufs[k], *aloneBufs[k], c.engine == floatEngine() ? 4 : 2))
               << c.name << " resonator " << resonator << " block " << block << " chain " << k;
       }
     }
