@@ -24,8 +24,9 @@ public:
   static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
 
 private:
-  // The idle check and the gain: false when nothing is left to filter.
-  bool prepare(SampleBuffer *buf, int count);
+  // The idle check and the gain: false when nothing is left to filter. With
+  // deferredGain, a gain before sections is left for the caller to apply.
+  bool prepare(SampleBuffer *buf, int count, float *deferredGain = nullptr);
   void runSections(float *x, int count);
 
   IdleCounter idle_;

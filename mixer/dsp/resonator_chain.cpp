@@ -45,10 +45,13 @@ template <int kSections> void runGroup(float *section, float *x, int count) {
 
 } // namespace
 
-bool ResonatorChain::prepare(SampleBuffer *buf, int count) {
+bool ResonatorChain::prepare(SampleBuffer *buf, int count, float *deferredGain) {
   if (!idle_.check(buf, count))
     return false;
-  if (applyGain_)
+  const bool defer = deferredGain && sectionCount_ > 0;
+  if (defer)
+    *deferredGain = applyGain_ ? gain_ : 1.0f;
+  else if (applyGain_)
     scaleSamples(static_cast<FloatBuffer *>(buf)->samples(), gain_, count);
   return sectionCount_ > 0;
 }
@@ -95,21 +98,23 @@ void ResonatorChain::processMany(FilterNode *const nodes[], SampleBuffer *const 
       auto *chain = dynamic_cast<ResonatorChain *>(nodes[k]);
       if (!chain || bufs[k]->capacity < n) {
         nodes[k]->process(bufs[k], n);
-      } else if (chain->prepare(bufs[k], n)) {
+      } else if (float gain = 1.0f; chain->prepare(bufs[k], n, &gain)) {
         int at = m++;
         for (; at > 0 && lanes[at - 1].count < chain->sectionCount_; --at) {
           chains[at] = chains[at - 1];
           lanes[at] = lanes[at - 1];
         }
         chains[at] = chain;
-        lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples()};
+        lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples(), gain};
       }
     }
     for (int first = 0; first < m; first += kSectionLanes) {
       const int group = std::min(m - first, kSectionLanes);
-      if (group == 1)
+      if (group == 1) {
+        if (lanes[first].gain != 1.0f)
+          scaleSamples(lanes[first].x, lanes[first].gain, n);
         chains[first]->runSections(lanes[first].x, n);
-      else
+      } else
         runResonatorLanes(lanes + first, group, n);
     }
   }

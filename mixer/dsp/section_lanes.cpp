@@ -53,6 +53,14 @@ template <typename Kind, int kSections> struct Pass {
 template <typename Kind, int kSections>
 void runPass(const SectionLane lanes[], int laneCount, int n, int first, int fewest) {
   Pass<Kind, kSections> pass;
+  // The chains' gains scale the samples on the way into the first section.
+  alignas(16) float gains[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  bool scaled = false;
+  for (int l = 0; l < laneCount && first == 0; ++l) {
+    gains[l] = lanes[l].gain;
+    scaled = scaled || gains[l] != 1.0f;
+  }
+  const __m128 gain = _mm_load_ps(gains);
   pass.full = std::clamp(fewest - first, 0, kSections);
   for (int k = 0; k < kSections; ++k) {
     alignas(16) float c[4][4] = {}, s[2][4] = {}, keep[4] = {};
@@ -84,6 +92,12 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
   for (; i + 4 <= n; i += 4) {
     __m128 t0 = _mm_loadu_ps(x[0]), t1 = _mm_loadu_ps(x[1]), t2 = _mm_loadu_ps(x[2]), t3 = _mm_loadu_ps(x[3]);
     _MM_TRANSPOSE4_PS(t0, t1, t2, t3);
+    if (scaled) {
+      t0 = _mm_mul_ps(t0, gain);
+      t1 = _mm_mul_ps(t1, gain);
+      t2 = _mm_mul_ps(t2, gain);
+      t3 = _mm_mul_ps(t3, gain);
+    }
     t0 = pass.run(t0);
     t1 = pass.run(t1);
     t2 = pass.run(t2);
@@ -98,7 +112,8 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
   }
   for (; i < n; ++i) {
     alignas(16) float v[4] = {*x[0], *x[1], *x[2], *x[3]};
-    _mm_store_ps(v, pass.run(_mm_load_ps(v)));
+    const __m128 in = _mm_load_ps(v);
+    _mm_store_ps(v, pass.run(scaled ? _mm_mul_ps(in, gain) : in));
     for (int l = 0; l < kSectionLanes; ++l) {
       *x[l] = v[l];
       x[l] += advance[l];

@@ -11,6 +11,7 @@ struct SectionLane {
   float *sections; // the chain's section records, state updated in place
   int count;       // how many sections it has
   float *x;        // its samples, filtered in place
+  float gain;      // applied to every sample first (1 for none)
 };
 
 // Biquad records are a1, a2, b1, b2, s0, s1 (direct form II); resonator
