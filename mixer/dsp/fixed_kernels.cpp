@@ -18,6 +18,8 @@ inline void store(void *p, __m128i v) { _mm_storeu_si128(static_cast<__m128i *>(
 
 inline int clamp16(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
+inline int firstLane(__m128i v) { return int16_t(_mm_cvtsi128_si32(v)); }
+
 // Eight source samples as 16-bit values, and one for the tail.
 struct ByteSource {
   const uint8_t *p;
@@ -72,6 +74,42 @@ template <bool kAdd, typename Source> void q15Ramp(int16_t *dst, Source src, int
 // sum while 16 steps fit 16 bits; a steeper destination takes a pass alone.
 constexpr int kSharedStepLimit = 32767 / 16;
 
+// Eight products (x * g) >> 15 held to 16 bits, from the full 32-bit ones.
+inline __m128i fullProducts(__m128i x, __m128i g) {
+  const __m128i lo = _mm_mullo_epi16(x, g), hi = _mm_mulhi_epi16(x, g);
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15),
+                         _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15));
+}
+
+// The tails of the shared forms (the fewer than 16 samples from i on) in
+// vectors. Sample k's gain is gain + k * step held to 16 bits, where one
+// clamped step after another leads (the step keeps its sign). The samples
+// pass through local copies, so nothing past the count is read or written.
+template <bool kAdd, int kBuses>
+void q15TailMany(int16_t *const dst[], const int gain[], const int step[], const int16_t *src, int i, int count) {
+  count -= i;
+  if (count <= 0)
+    return;
+  alignas(16) int16_t x[16] = {};
+  std::copy_n(src + i, count, x);
+  for (int b = 0; b < kBuses; ++b) {
+    alignas(16) int16_t d[16] = {};
+    if constexpr (kAdd)
+      std::copy_n(dst[b] + i, count, d);
+    const __m128i four = _mm_set1_epi32(4 * step[b]);
+    __m128i g = _mm_setr_epi32(gain[b], gain[b] + step[b], gain[b] + 2 * step[b], gain[b] + 3 * step[b]);
+    for (int k = 0; k < count; k += 8) {
+      const __m128i next = _mm_add_epi32(g, four);
+      __m128i v = fullProducts(load(x + k), _mm_packs_epi32(g, next));
+      if constexpr (kAdd)
+        v = _mm_adds_epi16(load(d + k), v);
+      store(d + k, v);
+      g = _mm_add_epi32(next, four);
+    }
+    std::copy_n(d, count, dst[b] + i);
+  }
+}
+
 // q15Ramp of one 16-bit source into kBuses destinations, the bus count a
 // template argument so that the gains stay in registers.
 template <bool kAdd, int kBuses>
@@ -102,8 +140,10 @@ void q15RampMany(int16_t *const dst[], const int gain[], const int step[], const
       gB[b] = _mm_adds_epi16(gB[b], grow[b]);
     }
   }
+  int tailGain[kBuses];
   for (int b = 0; b < kBuses; ++b)
-    q15Tail<kAdd>(out[b], Int16Source{src}, int16_t(_mm_cvtsi128_si32(gA[b])), step[b], i, count);
+    tailGain[b] = firstLane(gA[b]);
+  q15TailMany<kAdd, kBuses>(out, tailGain, step, src, i, count);
 }
 
 #ifdef HX_WIDE_VECTORS
@@ -133,9 +173,10 @@ HX_WIDE void q15RampManyWide(int16_t *const dst[], const int gain[], const int s
       g[b] = _mm256_adds_epi16(g[b], grow[b]);
     }
   }
+  int tailGain[kBuses];
   for (int b = 0; b < kBuses; ++b)
-    q15Tail<kAdd>(out[b], Int16Source{src}, int16_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(g[b]))), step[b], i,
-                  count);
+    tailGain[b] = firstLane(_mm256_castsi256_si128(g[b]));
+  q15TailMany<kAdd, kBuses>(out, tailGain, step, src, i, count);
 }
 #endif
 

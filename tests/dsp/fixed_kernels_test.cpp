@@ -157,13 +157,14 @@ TEST(FixedKernels, VectorFormsMatchTheReferences) {
 // The shared forms give every destination the bits of its own reference:
 // each bus count, every tail length, adding or storing, eight or sixteen
 // wide; gains that saturate while they grow, and steps at the limit of the
-// shared gain vectors and beyond it (those destinations take a pass alone).
+// shared gain vectors and beyond it (those destinations take a pass alone),
+// gains reaching the limits inside a tail.
 TEST(FixedKernels, ManyDestinationsMatchOneRampEach) {
   struct Ramp {
     int gain, step;
   };
-  const Ramp ramps[] = {{32767, 0},    {-32768, 0}, {1000, 300},       {-20000, -150},
-                        {5000, 2047},  {0, 2048},   {-32768, -32768},  {12345, -7}};
+  const Ramp ramps[] = {{32767, 0},   {-32768, 0}, {1000, 300},      {-20000, -150}, {5000, 2047},
+                        {30000, 1000}, {0, 2048},   {-32768, -32768}, {12345, -7},    {-30000, -2000}};
   auto src = test::randomValues<int16_t>(300, -32768, 32767.99, 9);
   src[3] = src[20] = -32768;
   std::vector<int> counts;

@@ -349,8 +349,8 @@ BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, true>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 
 BENCHMARK(mixAdd16Many) HX_BLOCKS;
-BENCHMARK(fixedAdd16Many<false>) HX_BLOCKS;
-BENCHMARK(fixedAdd16Many<true>) HX_BLOCKS;
+BENCHMARK(fixedAdd16Many<false>) HX_BLOCKS->Arg(263);
+BENCHMARK(fixedAdd16Many<true>) HX_BLOCKS->Arg(263);
 
 BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
