@@ -94,9 +94,9 @@ TEST(GainRamp, ManyRampsMatchOneMixEach) {
     const char *name;
     std::vector<int> steps; // per ramp; -1 settled at 0
     int frames;
-    int filled;             // samples each bus holds from 0 on
-    bool oddEmpty = false;  // odd buses hold nothing
-    bool fadeOut = false;   // the gliding ramps end at 0
+    int filled; // samples each bus holds from 0 on
+    bool oddEmpty = false; // odd buses hold nothing
+    bool fadeOut = false; // the gliding ramps end at 0
   };
   const Case cases[] = {
       {"settled", {0, 0, 0}, 100, 150},
