@@ -20,6 +20,15 @@ void fixedAdd8(int16_t *dst, const uint8_t *src, int gain, int step, int count);
 void fixedStore8(int16_t *dst, const uint8_t *src, int gain, int step, int count);
 void fixedAdd16(int16_t *dst, const int16_t *src, int gain, int step, int count);
 void fixedStore16(int16_t *dst, const int16_t *src, int gain, int step, int count);
+// fixedAdd16 (fixedStore16) of one source into up to kMaxManyBuses
+// destinations, each with its own gain and step: the same bits as one call
+// per destination, with the source read once. Sixteen samples at a time
+// where the processor can, unless narrow asks for the eight-wide form every
+// x86 processor runs (the bits are the same).
+void fixedAdd16Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src,
+                    int count, bool narrow = false);
+void fixedStore16Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src,
+                      int count, bool narrow = false);
 // Float sources (full scale +-1.0): sample i is roundToInt(G_i * x) with the
 // float gain G_i = gain * 32768 + i * (step * 32768), growing by the step
 // after every sample; NaN counts as 0.

@@ -19,9 +19,9 @@ public:
   // mixInto of one source through several ramps, each into its own buffer.
   // floatDst holds the same buffers as floating-point ones, or null where a
   // buffer is of another engine. Where the ramps can share their passes
-  // (16-bit source, float buffers that hold the whole region or none of
-  // it, ramps that end together) the source is read once for all of them, with the same
-  // bits as one mixInto each.
+  // (16-bit source, buffers of one engine that hold the whole region or none
+  // of it, ramps that end together) the source is read once for all of
+  // them, with the same bits as one mixInto each.
   static void mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], FloatBuffer *const floatDst[], int count,
                       const SampleSpan *src, int frames, int start);
 
@@ -33,6 +33,9 @@ public:
 private:
   static void mixEach(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src, int frames,
                       int start);
+  // mixMany's shared passes over fixed-point buffers.
+  static void mixFixed(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src,
+                       int frames, int start);
 
   int stepsLeft_ = 0;
   float current_ = 0;

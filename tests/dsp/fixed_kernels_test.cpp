@@ -1,12 +1,15 @@
 #include "mixer/dsp/fixed_kernels.h"
 
 #include "buffer_fixture.h"
+#include "mixer/dsp/mix_kernels.h"
 #include "mixer/dsp/numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace hx {
 namespace {
@@ -16,10 +19,14 @@ using Samples = std::vector<int16_t>;
 int clamp16(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 
 // Scalar references written from the rules: blocks of 16 with gains gA, gB
-// and the lost low bit, then a tail with one gain per sample.
+// and the lost low bit, then a tail with one gain per sample. A product is a
+// 16-bit value (32768, from -32768 at gain -32768, is held to 32767) before
+// it is added.
 template <typename T> Samples q15Reference(Samples out, const T *src, int g, int s, int count, bool add) {
   auto value = [&](int i) { return std::is_same_v<T, uint8_t> ? (int(src[i]) - 128) * 256 : int(src[i]); };
-  auto put = [&](int i, int product) { out[i] = int16_t(add ? clamp16(out[i] + product) : clamp16(product)); };
+  auto put = [&](int i, int product) {
+    out[i] = int16_t(add ? clamp16(out[i] + clamp16(product)) : clamp16(product));
+  };
   int gA = clamp16(g), gB = clamp16(gA + 8 * s);
   int i = 0;
   for (; count - i >= 16; i += 16) {
@@ -141,6 +148,51 @@ TEST(FixedKernels, VectorFormsMatchTheReferences) {
           (add ? fixedAddFloat : fixedStoreFloat)(got.data(), floats.data() + offset, gain.gain, gain.step, count);
           ASSERT_EQ(got, floatReference(before, floats.data() + offset, gain.gain, gain.step, count, add))
               << count << " float";
+        }
+      }
+    }
+  }
+}
+
+// The shared forms give every destination the bits of its own reference:
+// each bus count, every tail length, adding or storing, eight or sixteen
+// wide; gains that saturate while they grow, and steps at the limit of the
+// shared gain vectors and beyond it (those destinations take a pass alone),
+// gains reaching the limits inside a tail.
+TEST(FixedKernels, ManyDestinationsMatchOneRampEach) {
+  struct Ramp {
+    int gain, step;
+  };
+  const Ramp ramps[] = {{32767, 0},   {-32768, 0}, {1000, 300},      {-20000, -150}, {5000, 2047},
+                        {30000, 1000}, {0, 2048},   {-32768, -32768}, {12345, -7},    {-30000, -2000}};
+  auto src = test::randomValues<int16_t>(300, -32768, 32767.99, 9);
+  src[3] = src[20] = -32768;
+  std::vector<int> counts;
+  for (int count = 0; count <= 40; ++count)
+    counts.push_back(count);
+  for (int count : {256, 263, 271})
+    counts.push_back(count);
+  for (int buses = 1; buses <= kMaxManyBuses; ++buses) {
+    for (int count : counts) {
+      std::vector<Samples> before;
+      int gain[kMaxManyBuses], step[kMaxManyBuses];
+      for (int b = 0; b < buses; ++b) {
+        before.push_back(test::randomValues<int16_t>(count, -32768, 32767.99, unsigned(b + 10)));
+        const Ramp &r = ramps[(b + buses) % std::size(ramps)];
+        gain[b] = r.gain;
+        step[b] = r.step;
+      }
+      for (bool add : {false, true}) {
+        for (bool narrow : {false, true}) {
+          std::vector<Samples> got = before;
+          int16_t *dst[kMaxManyBuses];
+          for (int b = 0; b < buses; ++b)
+            dst[b] = got[b].data();
+          (add ? fixedAdd16Many : fixedStore16Many)(dst, gain, step, buses, src.data(), count, narrow);
+          for (int b = 0; b < buses; ++b)
+            ASSERT_EQ(got[b], q15Reference(before[b], src.data(), gain[b], step[b], count, add))
+                << buses << " buses, " << count << " samples, bus " << b << (add ? " add" : " store")
+                << (narrow ? " narrow" : "");
         }
       }
     }

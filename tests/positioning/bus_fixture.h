@@ -5,13 +5,14 @@
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/voice_engine.h"
 
-// Float buses for the spatializer tests and a way to read what they hold.
+// Buses for the spatializer tests (float ones unless told) and ways to read
+// what they hold.
 namespace hx::test {
 
 struct Buses {
-  Buses(int count, int capacity) {
+  Buses(int count, int capacity, const VoiceEngine *engine = floatEngine()) {
     for (int i = 0; i < count; ++i) {
-      owned.emplace_back(floatEngine()->createBuffer(capacity));
+      owned.emplace_back(engine->createBuffer(capacity));
       pointers.push_back(owned.back().get());
     }
   }
@@ -20,6 +21,13 @@ struct Buses {
     auto *bus = static_cast<FloatBuffer *>(owned[i].get());
     bus->extendTo(n);
     return std::vector<float>(bus->samples(), bus->samples() + n);
+  }
+  // The same for the buses of either engine, as unit floats (exact for
+  // both).
+  std::vector<float> unitSamples(int i, int n) const {
+    std::vector<float> out(static_cast<size_t>(n));
+    owned[i]->toFloat(out.data(), n);
+    return out;
   }
   void advanceAll(int n) {
     for (auto &bus : owned)

@@ -3,6 +3,7 @@
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
 #include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/pitch_kernels.h"
 #include "mixer/dsp/resonator_chain.h"
@@ -101,6 +102,27 @@ void mixAdd16Many(benchmark::State &state) {
   }
   for (auto _ : state) {
     hx::mixAdd16Many(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n);
+    benchmark::DoNotOptimize(to[0]);
+  }
+  perSample(state, n);
+}
+
+// The same on the fixed-point engine's buses, Q15 gains; kNarrow takes the
+// eight-wide form.
+template <bool kNarrow> void fixedAdd16Many(benchmark::State &state) {
+  const int n = int(state.range(0));
+  constexpr int kBuses = 6;
+  std::vector<int16_t> buses[kBuses];
+  int16_t *to[kBuses];
+  const int gains[kBuses] = {16384, 13107, 9830, 6554, 3277, 1638};
+  const int steps[kBuses] = {-1, 1, 0, 0, -1, 0};
+  const SampleSpan span = sources().span(SampleKind::Signed16);
+  for (int b = 0; b < kBuses; ++b) {
+    buses[b].assign(size_t(n), 33);
+    to[b] = buses[b].data();
+  }
+  for (auto _ : state) {
+    hx::fixedAdd16Many(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n, kNarrow);
     benchmark::DoNotOptimize(to[0]);
   }
   perSample(state, n);
@@ -327,6 +349,8 @@ BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, true>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 
 BENCHMARK(mixAdd16Many) HX_BLOCKS;
+BENCHMARK(fixedAdd16Many<false>) HX_BLOCKS->Arg(263);
+BENCHMARK(fixedAdd16Many<true>) HX_BLOCKS->Arg(263);
 
 BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
