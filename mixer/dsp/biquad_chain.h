@@ -1,39 +1,18 @@
 #pragma once
-#include "mixer/dsp/filter_node.h"
-#include "mixer/dsp/idle_counter.h"
-
-#include "mixer/dsp/owned_array.h"
+#include "mixer/dsp/section_chain.h"
 
 namespace hx {
 
-// A gain and a chain of direct-form II biquad sections, in place.
-class BiquadChain : public FilterNode {
+// A gain and a chain of direct-form II biquad sections, in place. Section records: a1, a2, b1, b2, s0, s1.
+class BiquadChain : public SectionChain {
 public:
-  int isIdle() override;
-  void reset() override;
-  using FilterNode::process;
-  void process(SampleBuffer *in, SampleBuffer *out, int count) override;
-  void absorbGain(SampleBuffer *buf) override;
-  void releaseGain(SampleBuffer *buf) override;
+  BiquadChain() : SectionChain(6) {}
   using FilterNode::configure;
   int configure(const BiquadSpec *spec) override;
 
-  // process of each node over its own buffer, n samples each. Float chains
-  // share vector passes (up to four at a time, the same bits as alone); any
-  // other node runs alone.
-  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
-
-private:
-  // The idle check and the gain: false when nothing is left to filter. With
-  // deferredGain, a gain before sections is left for the caller to apply.
-  bool prepare(SampleBuffer *buf, int count, float *deferredGain = nullptr);
-  void runSections(float *x, int count);
-
-  IdleCounter idle_;
-  float gain_ = 1.0f;
-  bool applyGain_ = false;
-  int sectionCount_ = 0;
-  OwnedArray<float> sections_; // a1, a2, b1, b2, s0, s1 per section
+protected:
+  void runSections(float *x, int count) override;
+  void runLanes(const SectionLane lanes[], int laneCount, int n) const override;
 };
 
 } // namespace hx
