@@ -49,27 +49,31 @@ void SectionChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
     runSections(static_cast<FloatBuffer *>(buf)->samples(), count);
 }
 
-void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
+void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n,
+                               const std::type_info &kind) {
   constexpr int kBatch = 2 * kSectionLanes;
   for (int k = 0; k < count;) {
-    // A batch of float chains of one kind over buffers that hold n, longest
-    // first, so that chains of like length share a vector pass.
+    // A batch of chains of the kind over buffers that hold n, longest first,
+    // so that chains of like length share a vector pass.
     SectionChain *chains[kBatch];
     SectionLane lanes[kBatch];
     int m = 0;
     for (; k < count && m < kBatch; ++k) {
-      auto *chain = dynamic_cast<SectionChain *>(nodes[k]);
-      if (!chain || bufs[k]->capacity < n || (m > 0 && typeid(*chain) != typeid(*chains[0]))) {
+      if (typeid(*nodes[k]) != kind || bufs[k]->capacity < n) {
         nodes[k]->process(bufs[k], n);
-      } else if (float gain = 1.0f; chain->prepare(bufs[k], n, &gain)) {
-        int at = m++;
-        for (; at > 0 && lanes[at - 1].count < chain->sectionCount_; --at) {
-          chains[at] = chains[at - 1];
-          lanes[at] = lanes[at - 1];
-        }
-        chains[at] = chain;
-        lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples(), gain};
+        continue;
       }
+      auto *chain = static_cast<SectionChain *>(nodes[k]);
+      float gain = 1.0f;
+      if (!chain->prepare(bufs[k], n, &gain))
+        continue;
+      int at = m++;
+      for (; at > 0 && lanes[at - 1].count < chain->sectionCount_; --at) {
+        chains[at] = chains[at - 1];
+        lanes[at] = lanes[at - 1];
+      }
+      chains[at] = chain;
+      lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples(), gain};
     }
     for (int first = 0; first < m; first += kSectionLanes) {
       const int group = std::min(m - first, kSectionLanes);

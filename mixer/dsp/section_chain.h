@@ -4,6 +4,8 @@
 #include "mixer/dsp/owned_array.h"
 #include "mixer/dsp/section_lanes.h"
 
+#include <typeinfo>
+
 namespace hx {
 
 // What the floating-point biquad and resonator chains share: a gain applied
@@ -18,10 +20,13 @@ public:
   void absorbGain(SampleBuffer *buf) override;
   void releaseGain(SampleBuffer *buf) override;
 
-  // process of each node over its own buffer, n samples each. Float chains
-  // of one kind share vector passes (up to four at a time, the same bits as
+  // process of each node over its own buffer, n samples each. The nodes of
+  // class Chain share vector passes (up to four at a time, the same bits as
   // alone); any other node runs alone.
-  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+  template <typename Chain>
+  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
+    processMany(nodes, bufs, count, n, typeid(Chain));
+  }
 
 protected:
   explicit SectionChain(int stride) : stride_(stride) {}
@@ -44,6 +49,9 @@ protected:
   OwnedArray<float> sections_;
 
 private:
+  // The exact class, far cheaper to test on every block than a cast.
+  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n,
+                          const std::type_info &kind);
   // The idle check and the gain: false when nothing is left to filter. With
   // deferredGain, a gain before sections is left for the caller to apply.
   bool prepare(SampleBuffer *buf, int count, float *deferredGain = nullptr);

@@ -1,4 +1,5 @@
-#include "mixer/dsp/section_chain.h"
+#include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/resonator_chain.h"
 
 #include "buffer_fixture.h"
 #include "mixer/dsp/voice_engine.h"
@@ -92,7 +93,10 @@ TEST(SectionLanes, ManyChainsMatchEachAlone) {
           }
           alone[k]->process(aloneBufs[k].get(), n);
         }
-        SectionChain::processMany(nodes.data(), bufs.data(), count, n);
+        if (resonator)
+          SectionChain::processMany<ResonatorChain>(nodes.data(), bufs.data(), count, n);
+        else
+          SectionChain::processMany<BiquadChain>(nodes.data(), bufs.data(), count, n);
         for (int k = 0; k < count; ++k)
           EXPECT_TRUE(sameBits(*manyBufs[k], *aloneBufs[k], c.engine == floatEngine() ? 4 : 2))
               << c.name << " resonator " << resonator << " block " << block << " chain " << k;

@@ -2,10 +2,11 @@
 // every voice of every block goes through, at block sizes 256 and 1024. The
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
+#include "mixer/dsp/biquad_chain.h"
 #include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/pitch_kernels.h"
-#include "mixer/dsp/section_chain.h"
+#include "mixer/dsp/resonator_chain.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -311,8 +312,10 @@ template <Node kNode, bool kTogether> void filterLanes(benchmark::State &state) 
     if constexpr (!kTogether)
       for (int k = 0; k < kChains; ++k)
         nodes[k]->process(bufs[k].get(), n);
+    else if constexpr (kNode == Node::Biquad)
+      hx::SectionChain::processMany<hx::BiquadChain>(nodeList, bufList, kChains, n);
     else
-      hx::SectionChain::processMany(nodeList, bufList, kChains, n);
+      hx::SectionChain::processMany<hx::ResonatorChain>(nodeList, bufList, kChains, n);
     benchmark::ClobberMemory();
   }
   perSample(state, kChains * n);
