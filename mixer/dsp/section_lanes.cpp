@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <emmintrin.h>
+#include <iterator>
 
 namespace hx {
 
@@ -141,34 +142,12 @@ template <typename Kind> void runLanes(const SectionLane lanes[], int laneCount,
     fewest = std::min(fewest, lanes[l].count);
   }
   // Sections apply in order, so a long chain is run in further passes.
-  for (int first = 0; first < most;) {
-    switch (std::min(most - first, 6)) {
-    case 1:
-      runPass<Kind, 1>(lanes, laneCount, n, first, fewest);
-      first += 1;
-      break;
-    case 2:
-      runPass<Kind, 2>(lanes, laneCount, n, first, fewest);
-      first += 2;
-      break;
-    case 3:
-      runPass<Kind, 3>(lanes, laneCount, n, first, fewest);
-      first += 3;
-      break;
-    case 4:
-      runPass<Kind, 4>(lanes, laneCount, n, first, fewest);
-      first += 4;
-      break;
-    case 5:
-      runPass<Kind, 5>(lanes, laneCount, n, first, fewest);
-      first += 5;
-      break;
-    default:
-      runPass<Kind, 6>(lanes, laneCount, n, first, fewest);
-      first += 6;
-      break;
-    }
-  }
+  using PassRun = void (*)(const SectionLane[], int, int, int, int);
+  static constexpr PassRun kPasses[] = {runPass<Kind, 1>, runPass<Kind, 2>, runPass<Kind, 3>,
+                                        runPass<Kind, 4>, runPass<Kind, 5>, runPass<Kind, 6>};
+  constexpr int kMostPerPass = int(std::size(kPasses));
+  for (int first = 0; first < most; first += kMostPerPass)
+    kPasses[std::min(most - first, kMostPerPass) - 1](lanes, laneCount, n, first, fewest);
 }
 
 } // namespace

@@ -12,9 +12,7 @@ namespace hx {
 void GainRamp::set(float target, int steps) {
   target_ = target;
   if (steps <= 0) {
-    stepsLeft_ = 0;
-    current_ = target;
-    increment_ = 0;
+    settle();
     return;
   }
   stepsLeft_ = steps;
@@ -35,8 +33,7 @@ void GainRamp::mixInto(const SampleSpan *src, SampleBuffer *dst, int count, int 
   }
   if (count < stepsLeft_) {
     dst->mixFrom(src, current_, increment_, count, start);
-    stepsLeft_ -= count;
-    current_ += float(count) * increment_;
+    glide(count);
     return;
   }
   // The ramp ends inside this call: the rest goes at the settled gain.
@@ -46,9 +43,7 @@ void GainRamp::mixInto(const SampleSpan *src, SampleBuffer *dst, int count, int 
     SampleSpan rest = advanceSpan(*src, ramped);
     dst->mixFrom(&rest, target_, 0, count - ramped, start + ramped);
   }
-  stepsLeft_ = 0;
-  current_ = target_;
-  increment_ = 0;
+  settle();
 }
 
 namespace {
@@ -57,15 +52,13 @@ namespace {
 inline void addMany(float *const to[], const float gain[], const float step[], int n, const int16_t *src, int count) {
   mixAdd16Many(to, gain, step, n, src, count);
 }
-inline void storeMany(float *const to[], const float gain[], const float step[], int n, const int16_t *src,
-                      int count) {
+inline void storeMany(float *const to[], const float gain[], const float step[], int n, const int16_t *src, int count) {
   mixStore16Many(to, gain, step, n, src, count);
 }
 inline void addMany(int16_t *const to[], const int gain[], const int step[], int n, const int16_t *src, int count) {
   fixedAdd16Many(to, gain, step, n, src, count);
 }
-inline void storeMany(int16_t *const to[], const int gain[], const int step[], int n, const int16_t *src,
-                      int count) {
+inline void storeMany(int16_t *const to[], const int gain[], const int step[], int n, const int16_t *src, int count) {
   fixedStore16Many(to, gain, step, n, src, count);
 }
 
@@ -176,8 +169,7 @@ void GainRamp::mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], Float
     GainRamp &r = *ramps[live[i]];
     int filled = end;
     if (r.stepsLeft_ > frames) {
-      r.stepsLeft_ -= frames;
-      r.current_ += float(frames) * r.increment_;
+      r.glide(frames);
     } else {
       if (r.target_ != 0.0f && first < frames) {
         settledStores |= ((stores >> i) & 1) << m;
@@ -186,9 +178,7 @@ void GainRamp::mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], Float
       } else {
         filled = start + first;
       }
-      r.stepsLeft_ = 0;
-      r.current_ = r.target_;
-      r.increment_ = 0;
+      r.settle();
     }
     if ((stores >> i) & 1) {
       FloatBuffer &b = *floatDst[live[i]];
@@ -246,14 +236,11 @@ void GainRamp::mixFixed(GainRamp *const ramps[], SampleBuffer *const dst[], int 
     GainRamp &r = *ramps[live[i]];
     int filled = end;
     if (r.stepsLeft_ > frames) {
-      r.stepsLeft_ -= frames;
-      r.current_ += float(frames) * r.increment_;
+      r.glide(frames);
     } else if (r.stepsLeft_ > 0) {
       if (r.stepsLeft_ < frames && r.target_ == 0.0f)
         filled = start + r.stepsLeft_;
-      r.stepsLeft_ = 0;
-      r.current_ = r.target_;
-      r.increment_ = 0;
+      r.settle();
     }
     FixedBuffer &b = *buffers[i];
     if (b.validCount <= start) {

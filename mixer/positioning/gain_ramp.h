@@ -31,11 +31,22 @@ public:
   float increment() const { return increment_; }
 
 private:
+  // Moved on by frames short of the glide's end.
+  void glide(int frames) {
+    stepsLeft_ -= frames;
+    current_ += float(frames) * increment_;
+  }
+  // At the target, nothing left to glide.
+  void settle() {
+    stepsLeft_ = 0;
+    current_ = target_;
+    increment_ = 0;
+  }
   static void mixEach(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src, int frames,
                       int start);
   // mixMany's shared passes over fixed-point buffers.
-  static void mixFixed(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src,
-                       int frames, int start);
+  static void mixFixed(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src, int frames,
+                       int start);
 
   int stepsLeft_ = 0;
   float current_ = 0;
