@@ -2,9 +2,11 @@
 
 #include "mixer/dsp/fixed_buffer.h"
 #include "mixer/dsp/fixed_coefficients.h"
+#include "mixer/dsp/fixed_section_lanes.h"
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 
 namespace hx {
 
@@ -62,9 +64,52 @@ void FixedBiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
   count = std::min(count, buf->capacity);
   if (!idle_.check(buf, count))
     return;
-  int16_t *x = static_cast<FixedBuffer *>(buf)->samples();
+  runSections(static_cast<FixedBuffer *>(buf)->samples(), count);
+}
+
+void FixedBiquadChain::runSections(int16_t *x, int count) {
   for (int i = 0; i < sectionCount_; ++i)
     runSection(sections_[i], x, count);
+}
+
+void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
+  constexpr int kBatch = 2 * kFixedLanes;
+  for (int k = 0; k < count;) {
+    // A batch of chains of this class over buffers that hold n.
+    FixedBiquadChain *chains[kBatch];
+    int16_t *rows[kBatch];
+    int m = 0;
+    for (; k < count && m < kBatch; ++k) {
+      if (!hasFixedLanes() || typeid(*nodes[k]) != typeid(FixedBiquadChain) || bufs[k]->capacity < n) {
+        nodes[k]->process(bufs[k], n);
+        continue;
+      }
+      auto *chain = static_cast<FixedBiquadChain *>(nodes[k]);
+      if (!chain->idle_.check(bufs[k], n) || chain->sectionCount_ == 0)
+        continue;
+      chains[m] = chain;
+      rows[m++] = static_cast<FixedBuffer *>(bufs[k])->samples();
+    }
+    // Chains of equal length share a pass.
+    bool taken[kBatch] = {};
+    for (int i = 0; i < m; ++i) {
+      if (taken[i])
+        continue;
+      Section *sections[kFixedLanes];
+      int16_t *x[kFixedLanes];
+      int lanes = 0;
+      for (int j = i; j < m && lanes < kFixedLanes; ++j)
+        if (!taken[j] && chains[j]->sectionCount_ == chains[i]->sectionCount_) {
+          taken[j] = true;
+          sections[lanes] = &chains[j]->sections_[0];
+          x[lanes++] = rows[j];
+        }
+      if (lanes == 1)
+        chains[i]->runSections(x[0], n);
+      else
+        runFixedBiquadLanes(sections, chains[i]->sectionCount_, x, lanes, n);
+    }
+  }
 }
 
 int FixedBiquadChain::configure(const BiquadSpec *spec) {

@@ -21,6 +21,10 @@ public:
   using FilterNode::configure;
   int configure(const BiquadSpec *spec) override;
 
+  // process of each node over its own buffer, n samples each; chains of
+  // this class and equal length share passes where the processor can.
+  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+
   struct Section {
     int32_t b, a1, a2, bb1, bb2; // one sample at a time
     int16_t pairX[4];            // b, 0, b (b1 - a1), b on x0, x1, x0, x1
@@ -30,6 +34,8 @@ public:
   };
 
 private:
+  void runSections(int16_t *x, int count);
+
   IdleCounter idle_;
   int sectionCount_ = 0;
   OwnedArray<Section> sections_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/chain_batches.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/positioning/filter_design.h"
 #include "mixer/positioning/headphone_filter_tables.h"
@@ -79,7 +79,7 @@ void HeadphoneStage::mixDown(int n) {
                                              : side.lower.get();
       filtered[k++] = bus(pair, c);
     }
-  SectionChain::processMany<BiquadChain>(filters, filtered, 6, n);
+  processBiquadChains(filters, filtered, 6, n);
   for (int c = 0; c < 2; ++c) {
     Side &side = sides_[c];
     SampleBuffer *direct = bus(kHeadphoneDirect, c);

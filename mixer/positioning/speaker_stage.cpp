@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "mixer/dsp/biquad_chain.h"
-#include "mixer/dsp/resonator_chain.h"
+#include "mixer/dsp/chain_batches.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/positioning/filter_design.h"
 #include "mixer/positioning/speaker_filter_tables.h"
@@ -98,16 +97,16 @@ void SpeakerStage::mixDown(int n) {
   // together before the buses are summed in their order.
   FilterNode *const virtualizers[] = {sides_[0].virtualizer.get(), sides_[1].virtualizer.get()};
   SampleBuffer *const virtualBuses[] = {bus(kSpeakerVirtual, 0), bus(kSpeakerVirtual, 1)};
-  SectionChain::processMany<ResonatorChain>(virtualizers, virtualBuses, 2, n);
+  processResonatorChains(virtualizers, virtualBuses, 2, n);
   if (options_ & (kStageEnhancedRear | kStageCrossover)) {
     FilterNode *const crossovers[] = {sides_[0].crossover.get(), sides_[1].crossover.get()};
-    SectionChain::processMany<BiquadChain>(crossovers, virtualBuses, 2, n);
+    processBiquadChains(crossovers, virtualBuses, 2, n);
   }
   FilterNode *const elevation[] = {sides_[0].upper.get(), sides_[1].upper.get(), sides_[0].lower.get(),
                                    sides_[1].lower.get()};
   SampleBuffer *const elevationBuses[] = {bus(kSpeakerUpper, 0), bus(kSpeakerUpper, 1), bus(kSpeakerLower, 0),
                                           bus(kSpeakerLower, 1)};
-  SectionChain::processMany<BiquadChain>(elevation, elevationBuses, 4, n);
+  processBiquadChains(elevation, elevationBuses, 4, n);
   for (int c = 0; c < 2; ++c) {
     SampleBuffer *direct = bus(kSpeakerDirect, c);
     direct->addFrom(bus(kSpeakerVirtual, c), n);

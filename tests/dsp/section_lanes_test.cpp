@@ -1,4 +1,5 @@
 #include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/fixed_biquad_chain.h"
 #include "mixer/dsp/resonator_chain.h"
 
 #include "buffer_fixture.h"
@@ -49,10 +50,21 @@ void fill(SampleBuffer &buf, const std::vector<float> &values) {
 
 struct LaneCase {
   const char *name;
-  std::vector<int> sections;                 // per chain; -1 a chain whose bus stays silent
-  std::vector<int> lengths;                  // samples of each block
-  const VoiceEngine *engine = floatEngine(); // another engine's chains each run alone
+  std::vector<int> sections; // per chain; -1 a chain whose bus stays silent
+  std::vector<int> lengths;  // samples of each block
+  const VoiceEngine *engine = floatEngine();
 };
+
+// The batching of the chains' own class and engine.
+void processMany(bool resonator, const VoiceEngine *engine, FilterNode *const nodes[], SampleBuffer *const bufs[],
+                 int count, int n) {
+  if (engine != floatEngine() && !resonator)
+    FixedBiquadChain::processMany(nodes, bufs, count, n);
+  else if (resonator) // fixed-point resonators run alone
+    SectionChain::processMany<ResonatorChain>(nodes, bufs, count, n);
+  else
+    SectionChain::processMany<BiquadChain>(nodes, bufs, count, n);
+}
 
 // Several chains through processMany give the bits of each chain's own
 // process, block after block (the state carries), for both kinds.
@@ -63,7 +75,9 @@ TEST(SectionLanes, ManyChainsMatchEachAlone) {
       {"two", {1, 3}, {1, 4, 7}},
       {"longer than one pass", {11, 9, 3}, {64, 5}},
       {"no sections and silent buses", {0, 3, -1, 4, 2}, {100, 100}},
-      {"chains of the fixed-point engine", {3, 3, 3}, {50, 51}, mmxEngine()},
+      {"fixed point, alike", {3, 3, 3}, {50, 51}, mmxEngine()},
+      {"fixed point, lengths differ", {5, 5, 6, 5, 2, 2, 1}, {1024, 7, 3}, mmxEngine()},
+      {"fixed point, silent buses and one alone", {2, -1, 4, 2, 0}, {100, 2}, mmxEngine()},
   };
   for (bool resonator : {false, true})
     for (const LaneCase &c : cases) {
@@ -77,8 +91,8 @@ TEST(SectionLanes, ManyChainsMatchEachAlone) {
         const float gain = k % 2 ? 0.5f : 1.0f;
         many.push_back(makeNode(resonator, sections, k, gain, c.engine));
         alone.push_back(makeNode(resonator, sections, k, gain, c.engine));
-        manyBufs.emplace_back(c.engine->createBuffer(256));
-        aloneBufs.emplace_back(c.engine->createBuffer(256));
+        manyBufs.emplace_back(c.engine->createBuffer(1024));
+        aloneBufs.emplace_back(c.engine->createBuffer(1024));
         nodes.push_back(many.back().get());
         bufs.push_back(manyBufs.back().get());
       }
@@ -93,10 +107,7 @@ TEST(SectionLanes, ManyChainsMatchEachAlone) {
           }
           alone[k]->process(aloneBufs[k].get(), n);
         }
-        if (resonator)
-          SectionChain::processMany<ResonatorChain>(nodes.data(), bufs.data(), count, n);
-        else
-          SectionChain::processMany<BiquadChain>(nodes.data(), bufs.data(), count, n);
+        processMany(resonator, c.engine, nodes.data(), bufs.data(), count, n);
         for (int k = 0; k < count; ++k)
           EXPECT_TRUE(sameBits(*manyBufs[k], *aloneBufs[k], c.engine == floatEngine() ? 4 : 2))
               << c.name << " resonator " << resonator << " block " << block << " chain " << k;

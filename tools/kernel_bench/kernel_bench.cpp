@@ -2,11 +2,10 @@
 // every voice of every block goes through, at block sizes 256 and 1024. The
 // buffer and node kernels run on both engines (Float and Fixed); the frame
 // kernels are the same code in both.
-#include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/chain_batches.h"
 #include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/pitch_kernels.h"
-#include "mixer/dsp/resonator_chain.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -292,7 +291,7 @@ template <Engine kEngine, Node kNode, bool kBusy> void filterNode(benchmark::Sta
 
 // Four busy float chains of one kind: each alone, or side by side in the
 // lanes of one pass; per sample of one chain.
-template <Node kNode, bool kTogether> void filterLanes(benchmark::State &state) {
+template <Engine kEngine, Node kNode, bool kTogether> void filterLanes(benchmark::State &state) {
   const int n = int(state.range(0));
   constexpr int kChains = 4;
   std::unique_ptr<hx::FilterNode> nodes[kChains];
@@ -301,8 +300,8 @@ template <Node kNode, bool kTogether> void filterLanes(benchmark::State &state) 
   SampleBuffer *bufList[kChains];
   const SampleSpan span = sources().span(SampleKind::Float32);
   for (int k = 0; k < kChains; ++k) {
-    nodes[k] = makeNode(Engine::Float, kNode);
-    bufs[k] = makeBuffer(Engine::Float, n);
+    nodes[k] = makeNode(kEngine, kNode);
+    bufs[k] = makeBuffer(kEngine, n);
     nodeList[k] = nodes[k].get();
     bufList[k] = bufs[k].get();
   }
@@ -313,9 +312,9 @@ template <Node kNode, bool kTogether> void filterLanes(benchmark::State &state) 
       for (int k = 0; k < kChains; ++k)
         nodes[k]->process(bufs[k].get(), n);
     else if constexpr (kNode == Node::Biquad)
-      hx::SectionChain::processMany<hx::BiquadChain>(nodeList, bufList, kChains, n);
+      hx::processBiquadChains(nodeList, bufList, kChains, n);
     else
-      hx::SectionChain::processMany<hx::ResonatorChain>(nodeList, bufList, kChains, n);
+      hx::processResonatorChains(nodeList, bufList, kChains, n);
     benchmark::ClobberMemory();
   }
   perSample(state, kChains * n);
@@ -395,10 +394,12 @@ BENCHMARK(filterNode<Engine::Float, Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::TapDelay, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::TapDelay, true>) HX_BLOCKS;
-BENCHMARK(filterLanes<Node::Biquad, false>) HX_BLOCKS;
-BENCHMARK(filterLanes<Node::Biquad, true>) HX_BLOCKS;
-BENCHMARK(filterLanes<Node::Resonator, false>) HX_BLOCKS;
-BENCHMARK(filterLanes<Node::Resonator, true>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Float, Node::Biquad, false>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Float, Node::Biquad, true>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Fixed, Node::Biquad, false>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Fixed, Node::Biquad, true>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Float, Node::Resonator, false>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Float, Node::Resonator, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::Fir, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::Fir, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::HighPass, true>) HX_BLOCKS;

@@ -1,0 +1,11 @@
+#pragma once
+#include "mixer/dsp/filter_node.h"
+
+// A stage's filters of one kind over their own buses, n samples each, in the
+// shared passes of whichever engine made them (the same bits as each alone).
+namespace hx {
+
+void processBiquadChains(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+void processResonatorChains(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+
+} // namespace hx
