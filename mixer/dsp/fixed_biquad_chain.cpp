@@ -73,6 +73,11 @@ void FixedBiquadChain::runSections(int16_t *x, int count) {
 }
 
 void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
+  if (!hasFixedLanes()) {
+    for (int k = 0; k < count; ++k)
+      nodes[k]->process(bufs[k], n);
+    return;
+  }
   constexpr int kBatch = 2 * kFixedLanes;
   for (int k = 0; k < count;) {
     // A batch of chains of this class over buffers that hold n.
@@ -80,7 +85,7 @@ void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *cons
     int16_t *rows[kBatch];
     int m = 0;
     for (; k < count && m < kBatch; ++k) {
-      if (!hasFixedLanes() || typeid(*nodes[k]) != typeid(FixedBiquadChain) || bufs[k]->capacity < n) {
+      if (typeid(*nodes[k]) != typeid(FixedBiquadChain) || bufs[k]->capacity < n) {
         nodes[k]->process(bufs[k], n);
         continue;
       }

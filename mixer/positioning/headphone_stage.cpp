@@ -68,17 +68,10 @@ void HeadphoneStage::mixDown(int n) {
   auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
   // The direction filters work on their own buses, so all six run together
   // before the buses are summed in their order.
-  FilterNode *filters[6];
-  SampleBuffer *filtered[6];
-  int k = 0;
-  for (int pair : {kHeadphoneRear, kHeadphoneUpper, kHeadphoneLower})
-    for (int c = 0; c < 2; ++c) {
-      const Side &side = sides_[c];
-      filters[k] = pair == kHeadphoneRear    ? side.rear.get()
-                   : pair == kHeadphoneUpper ? side.upper.get()
-                                             : side.lower.get();
-      filtered[k++] = bus(pair, c);
-    }
+  FilterNode *const filters[] = {sides_[0].rear.get(),  sides_[1].rear.get(),  sides_[0].upper.get(),
+                                 sides_[1].upper.get(), sides_[0].lower.get(), sides_[1].lower.get()};
+  SampleBuffer *const filtered[] = {bus(kHeadphoneRear, 0),  bus(kHeadphoneRear, 1),  bus(kHeadphoneUpper, 0),
+                                    bus(kHeadphoneUpper, 1), bus(kHeadphoneLower, 0), bus(kHeadphoneLower, 1)};
   processBiquadChains(filters, filtered, 6, n);
   for (int c = 0; c < 2; ++c) {
     Side &side = sides_[c];

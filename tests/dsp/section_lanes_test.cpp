@@ -25,7 +25,7 @@ std::vector<float> biquadSections(int count, int seed) {
 
 std::unique_ptr<FilterNode> makeNode(bool resonator, int count, int seed, float gain,
                                      const VoiceEngine *engine = floatEngine()) {
-  static PolePair poles[16];
+  PolePair poles[16];
   for (int k = 0; k < 16; ++k)
     poles[k] = {300.0f + 700.0f * float((k + seed) % 9), 0.6f + 0.03f * float(k % 10)};
   if (resonator) {
