@@ -69,7 +69,13 @@ enum {
   HXMixError_NotSupported = 33,
   HXMixError_NoDriver = 34,
   HXMixError_PrimaryTooSmall = 35,
-  HXMixError_DriveNotAllowed = 37
+  HXMixError_DriveNotAllowed = 37,
+  /* Numbers of this library beyond the documented ones. */
+  HXMixError_BadPointer = 38,
+  HXMixError_BadWave = 39,
+  HXMixError_BadValue = 40,
+  HXMixError_RecorderOpen = 41,
+  HXMixError_UnknownBackend = 42
 };
 
 /* MixConfig.flags */
