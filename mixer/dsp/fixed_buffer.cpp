@@ -187,4 +187,6 @@ int FixedBuffer::isSilent() { return fixedBelowTen(samples(), lead); }
 
 void FixedBuffer::clearTail() { zeroInt16(samples(), lead); }
 
+MixTarget FixedBuffer::mixTarget() { return {mixLinesFixed, samples() + lead, capacity - lead, 1.0f}; }
+
 } // namespace hx

@@ -27,6 +27,7 @@ public:
   void extendTo(int count) override;
   int isSilent() override;
   void clearTail() override;
+  MixTarget mixTarget() override;
 
   int16_t *samples() const { return static_cast<int16_t *>(data); }
 };

@@ -187,4 +187,6 @@ void FloatBuffer::clearTail() {
   clipCount = 0;
 }
 
+MixTarget FloatBuffer::mixTarget() { return {mixLinesFloat, samples() + lead, capacity - lead, pendingGain}; }
+
 } // namespace hx

@@ -27,18 +27,9 @@ public:
   void extendTo(int count) override;
   int isSilent() override;
   void clearTail() override;
+  MixTarget mixTarget() override;
 
   float *samples() const { return static_cast<float *>(data); }
-  // True when count samples from start already hold data, so mixing there
-  // only adds.
-  bool holds(int start, int count) const {
-    return start >= 0 && count <= capacity - lead - start && start + count <= validCount;
-  }
-  // True when nothing from start on holds data yet, so mixing there stores.
-  bool emptyFrom(int start, int count) const {
-    return start >= 0 && count <= capacity - lead - start && validCount <= start;
-  }
-
   // A factor mixFrom applies on top of its gain (a filter node's gain handed
   // to whoever feeds the buffer).
   float pendingGain = 1.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include "mixer/dsp/mix_lines.h"
 #include "mixer/dsp/sample_kind.h"
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
   // Nonzero when the carried tail holds (almost) nothing.
   virtual int isSilent() = 0;
   virtual void clearTail() = 0;
+  // The bus as the lines kernel of its engine writes it.
+  virtual MixTarget mixTarget() = 0;
 
   int validCount = 0;
   int lead = 0;

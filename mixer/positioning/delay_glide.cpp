@@ -31,12 +31,14 @@ void DelayGlide::setTarget(int target, int steps) {
 
 void DelayGlide::render(GainRamp *ramp, const SampleSpan *src, SampleBuffer *dst, int count, int start) {
   DelayGlide *self = this;
-  FloatBuffer *none = nullptr;
-  renderMany(&self, &ramp, &dst, &none, 1, src, count, start);
+  PlannedBus bus;
+  bus.buffer = dst;
+  const PlannedBus *buses[] = {&bus};
+  renderMany(&self, &ramp, buses, 1, nullptr, src, count, start);
 }
 
-void DelayGlide::renderMany(DelayGlide *const glides[], GainRamp *const ramps[], SampleBuffer *const dst[],
-                            FloatBuffer *const floatDst[], int count, const SampleSpan *src, int frames, int start) {
+void DelayGlide::renderMany(DelayGlide *const glides[], GainRamp *const ramps[], const PlannedBus *const buses[],
+                            int count, MixLinesKernel kernel, const SampleSpan *src, int frames, int start) {
   if (count <= 0)
     return;
   DelayGlide &lead = *glides[0];
@@ -56,7 +58,7 @@ void DelayGlide::renderMany(DelayGlide *const glides[], GainRamp *const ramps[],
     bool gliding = lead.current_ != lead.target_;
     if (gliding)
       chunk = std::min(chunk, lead.countdown_);
-    GainRamp::mixMany(ramps, dst, floatDst, count, &span, chunk, start + done);
+    GainRamp::mixMany(ramps, buses, count, kernel, &span, chunk, start + done);
     done += chunk;
     if (gliding && (lead.countdown_ -= chunk) == 0) {
       // A growing delay repeats one source sample, a shrinking one skips one.

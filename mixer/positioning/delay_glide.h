@@ -28,9 +28,9 @@ public:
            (current_ == target_ || (samplesPerStep_ == other.samplesPerStep_ && countdown_ == other.countdown_));
   }
   // render for several glides of the same course at once, each through its
-  // ramp into its buffer (floatDst as for GainRamp::mixMany).
-  static void renderMany(DelayGlide *const glides[], GainRamp *const ramps[], SampleBuffer *const dst[],
-                         FloatBuffer *const floatDst[], int count, const SampleSpan *src, int frames, int start);
+  // ramp into its bus of a stage's plan (as GainRamp::mixMany).
+  static void renderMany(DelayGlide *const glides[], GainRamp *const ramps[], const PlannedBus *const buses[],
+                         int count, MixLinesKernel kernel, const SampleSpan *src, int frames, int start);
 
   int current() const { return current_; }
   int target() const { return target_; }

@@ -1,7 +1,8 @@
 #pragma once
-#include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/mix_lines.h"
 #include "mixer/dsp/sample_buffer.h"
 #include "mixer/dsp/sample_kind.h"
+#include "mixer/positioning/bus_plan.h"
 
 // Linear gain glides: every gain of a spatializer moves to its new target
 // over a number of samples instead of jumping, so position changes never click.
@@ -16,13 +17,11 @@ public:
   // mixes nothing.
   void mixInto(const SampleSpan *src, SampleBuffer *dst, int count, int start);
 
-  // mixInto of one source through several ramps, each into its own buffer.
-  // floatDst holds the same buffers as floating-point ones, or null where a
-  // buffer is of another engine. Where the ramps can share their passes
-  // (16-bit source, buffers of one engine that hold the whole region or none
-  // of it, ramps that end together) the source is read once for all of
-  // them, with the same bits as one mixInto each.
-  static void mixMany(GainRamp *const ramps[], SampleBuffer *const dst[], FloatBuffer *const floatDst[], int count,
+  // mixInto of one source through several ramps, each into its own bus of
+  // a stage's plan, with the same bits as one mixInto each. A 16-bit source
+  // whose buses hold the whole region or none of it goes through the plan's
+  // kernel, read once for all of them.
+  static void mixMany(GainRamp *const ramps[], const PlannedBus *const buses[], int count, MixLinesKernel kernel,
                       const SampleSpan *src, int frames, int start);
 
   int stepsLeft() const { return stepsLeft_; }
@@ -42,12 +41,6 @@ private:
     current_ = target_;
     increment_ = 0;
   }
-  static void mixEach(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src, int frames,
-                      int start);
-  // mixMany's shared passes over fixed-point buffers.
-  static void mixFixed(GainRamp *const ramps[], SampleBuffer *const dst[], int count, const SampleSpan *src, int frames,
-                       int start);
-
   int stepsLeft_ = 0;
   float current_ = 0;
   float target_ = 0;

@@ -41,12 +41,10 @@ float centerPanGain() {
   return gain;
 }
 
-HeadphoneSpatializer::HeadphoneSpatializer(SampleBuffer *const buses[kHeadphoneBuses], int sampleRate)
-    : rampLength_(sampleRate / 30), sampleRate_(sampleRate) {
-  for (int b = 0; b < kHeadphoneBuses; ++b) {
-    buses_[b] = buses[b];
-    floatBuses_[b] = dynamic_cast<FloatBuffer *>(buses[b]);
-  }
+HeadphoneSpatializer::HeadphoneSpatializer(const BusPlan &plan, int sampleRate)
+    : rampLength_(sampleRate / 30), sampleRate_(sampleRate), plan_(plan) {
+  for (int b = 0; b < kHeadphoneBuses; ++b)
+    buses_[b] = plan[b].buffer;
   allocateHistory();
   computeGains();
 }
@@ -270,15 +268,15 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
   struct Course {
     DelayGlide *glides[kHeadphoneBuses];
     GainRamp *ramps[kHeadphoneBuses];
-    SampleBuffer *to[kHeadphoneBuses];
-    FloatBuffer *floats[kHeadphoneBuses];
+    const PlannedBus *to[kHeadphoneBuses];
     int n;
   };
   Course courses[kHeadphoneBuses];
   int courseCount = 0;
   for (int b = 0; b < kHeadphoneBuses; ++b) {
     GainRamp *ramp = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
-    // A silent bus with a standing delay has nothing to mix and nothing to move.
+    // A silent bus with a standing delay has nothing to mix and nothing to
+    // move.
     if (ramp->stepsLeft() == 0 && ramp->current() == 0.0f && glides_[b].current() == glides_[b].target())
       continue;
     int c = 0;
@@ -289,12 +287,11 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
     Course &course = courses[c];
     course.glides[course.n] = &glides_[b];
     course.ramps[course.n] = ramp;
-    course.to[course.n] = buses_[b];
-    course.floats[course.n++] = floatBuses_[b];
+    course.to[course.n++] = &plan_[b];
   }
   for (int c = 0; c < courseCount; ++c)
-    DelayGlide::renderMany(courses[c].glides, courses[c].ramps, courses[c].to, courses[c].floats, courses[c].n, src,
-                           count, blockPosition_);
+    DelayGlide::renderMany(courses[c].glides, courses[c].ramps, courses[c].to, courses[c].n, plan_.kernel(), src, count,
+                           blockPosition_);
   keepHistory(src, count);
   blockPosition_ += count;
 }

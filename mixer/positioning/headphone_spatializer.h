@@ -3,6 +3,7 @@
 
 #include "mixer/dsp/owned_array.h"
 #include "mixer/dsp/sample_buffer.h"
+#include "mixer/positioning/bus_plan.h"
 #include "mixer/positioning/delay_glide.h"
 #include "mixer/positioning/gain_ramp.h"
 #include "mixer/positioning/spatializer.h"
@@ -37,8 +38,9 @@ float centerPanGain();
 // weighting, the centred near field and the room, over seven bus pairs.
 class HeadphoneSpatializer : public Spatializer {
 public:
-  // buses: the stage's fourteen buses, pair k at 2k (left) and 2k + 1.
-  HeadphoneSpatializer(SampleBuffer *const buses[kHeadphoneBuses], int sampleRate);
+  // plan: the stage's fourteen buses, pair k at 2k (left) and 2k + 1; the
+  // stage keeps it for the spatializer's life.
+  HeadphoneSpatializer(const BusPlan &plan, int sampleRate);
 
   void setFlags(int flags) override;
   void setVolume(float volume) override;
@@ -106,8 +108,8 @@ private:
   int itdLeft_ = 0, itdRight_ = 0;
 
   std::array<GainRampPair, kHeadphoneBusPairs> ramps_;
+  const BusPlan &plan_;
   std::array<SampleBuffer *, kHeadphoneBuses> buses_;
-  std::array<FloatBuffer *, kHeadphoneBuses> floatBuses_; // null for another engine's buses
   std::array<DelayGlide, kHeadphoneBuses> glides_;
   // The last source samples before the current call, shared by every
   // delay line; empty when it could not be allocated (no delays then).

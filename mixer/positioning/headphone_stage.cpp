@@ -35,11 +35,14 @@ int HeadphoneStage::init() {
       if (!node)
         return kStageNoMemory;
   }
-  for (auto &bus : buses_) {
-    bus.reset(engine_->createBuffer(blockFrames_));
-    if (!bus)
+  SampleBuffer *buses[kHeadphoneBuses];
+  for (int b = 0; b < kHeadphoneBuses; ++b) {
+    buses_[b].reset(engine_->createBuffer(blockFrames_));
+    if (!buses_[b])
       return kStageNoMemory;
+    buses[b] = buses_[b].get();
   }
+  plan_.take(buses, kHeadphoneBuses);
   return 0;
 }
 
@@ -51,10 +54,7 @@ void HeadphoneStage::setRoomSize(float metres) {
 }
 
 Spatializer *HeadphoneStage::createSpatializer() {
-  SampleBuffer *buses[kHeadphoneBuses];
-  for (int b = 0; b < kHeadphoneBuses; ++b)
-    buses[b] = buses_[b].get();
-  auto *spatializer = new (std::nothrow) HeadphoneSpatializer(buses, sampleRate_);
+  auto *spatializer = new (std::nothrow) HeadphoneSpatializer(plan_, sampleRate_);
   if (!spatializer)
     return nullptr;
   if (roomSize_ != 0.0f)

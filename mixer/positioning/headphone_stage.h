@@ -4,6 +4,7 @@
 
 #include "mixer/dsp/filter_node.h"
 #include "mixer/dsp/sample_buffer.h"
+#include "mixer/positioning/bus_plan.h"
 #include "mixer/positioning/headphone_spatializer.h"
 #include "mixer/positioning/output_stage.h"
 
@@ -46,6 +47,7 @@ private:
   int rateIndex_ = 0;
   float roomSize_ = 0;
   std::array<std::unique_ptr<SampleBuffer>, kHeadphoneBuses> buses_;
+  BusPlan plan_; // the buses as the spatializers mix into them
   std::array<Side, 2> sides_;
 };
 

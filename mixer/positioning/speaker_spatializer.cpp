@@ -10,10 +10,10 @@ constexpr int kMono = 1;
 constexpr int kStereo = 2;
 } // namespace
 
-SpeakerSpatializer::SpeakerSpatializer(SampleBuffer *const buses[kSpeakerBuses]) {
+SpeakerSpatializer::SpeakerSpatializer(const BusPlan &plan) : plan_(plan) {
   for (int b = 0; b < kSpeakerBuses; ++b) {
-    buses_[b] = buses[b];
-    floatBuses_[b] = dynamic_cast<FloatBuffer *>(buses[b]);
+    planned_[b] = &plan[b];
+    buses_[b] = plan[b].buffer;
     busRamps_[b] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
   }
   chooseTable();
@@ -124,7 +124,7 @@ void SpeakerSpatializer::renderMono(const SampleSpan *src, int count) {
     return;
   if (dirty_ || mode_ != kMono)
     update(kMono);
-  GainRamp::mixMany(busRamps_.data(), buses_.data(), floatBuses_.data(), kSpeakerBuses, src, count, blockPosition_);
+  GainRamp::mixMany(busRamps_.data(), planned_.data(), kSpeakerBuses, plan_.kernel(), src, count, blockPosition_);
   blockPosition_ += count;
 }
 

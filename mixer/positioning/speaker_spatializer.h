@@ -2,6 +2,7 @@
 #include <array>
 
 #include "mixer/dsp/sample_buffer.h"
+#include "mixer/positioning/bus_plan.h"
 #include "mixer/positioning/gain_ramp.h"
 #include "mixer/positioning/gain_tables.h"
 #include "mixer/positioning/spatializer.h"
@@ -16,8 +17,9 @@ constexpr int kSpeakerBuses = 2 * kSpeakerBusPairs;
 // cross-talk filter places beyond the speakers, and two elevation pairs.
 class SpeakerSpatializer : public Spatializer {
 public:
-  // buses: the stage's eight buses, pair k at 2k (left) and 2k + 1.
-  explicit SpeakerSpatializer(SampleBuffer *const buses[kSpeakerBuses]);
+  // plan: the stage's eight buses, pair k at 2k (left) and 2k + 1; the
+  // stage keeps it for the spatializer's life.
+  explicit SpeakerSpatializer(const BusPlan &plan);
 
   void setFlags(int flags) override;
   void setVolume(float volume) override;
@@ -66,9 +68,10 @@ private:
   int rampLength_ = 367;
   const SpeakerPanTable *panTable_;
   std::array<GainRampPair, kSpeakerBusPairs> ramps_;
+  const BusPlan &plan_;
+  std::array<const PlannedBus *, kSpeakerBuses> planned_;
   std::array<SampleBuffer *, kSpeakerBuses> buses_;
-  std::array<FloatBuffer *, kSpeakerBuses> floatBuses_; // null for another engine's buses
-  std::array<GainRamp *, kSpeakerBuses> busRamps_;       // the ramp of each bus
+  std::array<GainRamp *, kSpeakerBuses> busRamps_; // the ramp of each bus
   int blockPosition_ = 0;
   int mode_ = 1; // 1 mono, 2 stereo
   bool resetPending_ = true;

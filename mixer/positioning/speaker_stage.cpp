@@ -73,16 +73,18 @@ void SpeakerStage::setOptions(int flags) {
     }
   }
   options_ = flags;
+  // The crossover's gain hand-off changes what the spatializers apply.
+  SampleBuffer *buses[kSpeakerBuses];
+  for (int b = 0; b < kSpeakerBuses; ++b)
+    buses[b] = buses_[b].get();
+  plan_.take(buses, kSpeakerBuses);
   forEachSpatializer<SpeakerSpatializer>([&](SpeakerSpatializer *s) { s->setStageOptions(options_); });
 }
 
 void SpeakerStage::setRoomSize(float) {}
 
 Spatializer *SpeakerStage::createSpatializer() {
-  SampleBuffer *buses[kSpeakerBuses];
-  for (int b = 0; b < kSpeakerBuses; ++b)
-    buses[b] = buses_[b].get();
-  auto *spatializer = new (std::nothrow) SpeakerSpatializer(buses);
+  auto *spatializer = new (std::nothrow) SpeakerSpatializer(plan_);
   if (!spatializer)
     return nullptr;
   spatializer->setStageOptions(options_);

@@ -4,6 +4,7 @@
 
 #include "mixer/dsp/filter_node.h"
 #include "mixer/dsp/sample_buffer.h"
+#include "mixer/positioning/bus_plan.h"
 #include "mixer/positioning/output_stage.h"
 #include "mixer/positioning/speaker_spatializer.h"
 
@@ -46,6 +47,7 @@ private:
   int blockFrames_;
   int options_ = 0;
   std::array<std::unique_ptr<SampleBuffer>, kSpeakerBuses> buses_;
+  BusPlan plan_; // the buses as the spatializers mix into them
   std::array<Side, 2> sides_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/voice_engine.h"
+#include "mixer/positioning/bus_plan.h"
 
 // Buses for the spatializer tests (float ones unless told) and ways to read
 // what they hold.
@@ -27,6 +28,19 @@ struct Buses {
   std::vector<float> unitSamples(int i, int n) const {
     std::vector<float> out(static_cast<size_t>(n));
     owned[i]->toFloat(out.data(), n);
+    return out;
+  }
+  // The buses as a stage hands them to its spatializers, and each one's
+  // entry in it.
+  BusPlan plan() const {
+    BusPlan p;
+    p.take(pointers.data(), int(pointers.size()));
+    return p;
+  }
+  static std::vector<const PlannedBus *> entries(const BusPlan &p) {
+    std::vector<const PlannedBus *> out;
+    for (int i = 0; i < p.size(); ++i)
+      out.push_back(&p[i]);
     return out;
   }
   void advanceAll(int n) {

@@ -88,14 +88,13 @@ TEST_P(DelayGlideCases, ManyOfOneCourseMatchOneEach) {
   }
   DelayGlide *many[kCount];
   GainRamp *manyRamps[kCount];
-  FloatBuffer *floats[kCount];
   for (int k = 0; k < kCount; ++k) {
     ASSERT_TRUE(glides[0][k].sameCourse(glides[0][0]));
     many[k] = &glides[0][k];
     manyRamps[k] = &ramps[0][k];
-    floats[k] = static_cast<FloatBuffer *>(together.pointers[k]);
   }
-  DelayGlide::renderMany(many, manyRamps, together.pointers.data(), floats, kCount, &span, 64, 3);
+  const BusPlan plan = together.plan();
+  DelayGlide::renderMany(many, manyRamps, Buses::entries(plan).data(), kCount, plan.kernel(), &span, 64, 3);
   for (int k = 0; k < kCount; ++k) {
     glides[1][k].render(&ramps[1][k], &span, alone.pointers[k], 64, 3);
     EXPECT_EQ(together.read(k, 67), alone.read(k, 67)) << k;

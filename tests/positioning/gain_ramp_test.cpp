@@ -94,9 +94,10 @@ TEST(GainRamp, ManyRampsMatchOneMixEach) {
     const char *name;
     std::vector<int> steps; // per ramp; -1 settled at 0
     int frames;
-    int filled; // samples each bus holds from 0 on
-    bool oddEmpty = false; // odd buses hold nothing
-    bool fadeOut = false; // the gliding ramps end at 0
+    int filled;               // samples each bus holds from 0 on
+    bool oddEmpty = false;    // odd buses hold nothing
+    bool fadeOut = false;     // the gliding ramps end at 0
+    float pendingGain = 1.0f; // of the float buses
   };
   const Case cases[] = {
       {"settled", {0, 0, 0}, 100, 150},
@@ -113,6 +114,8 @@ TEST(GainRamp, ManyRampsMatchOneMixEach) {
       {"fading out, some buses empty", {53, 53, -1, 0}, 101, 150, true, true},
       {"buses holding part of the region", {37, 37, 0}, 101, 60},
       {"more than fit one pass", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 64, 150},
+      {"ending apart, some buses empty", {37, 50, 0, 37, 300}, 101, 150, true},
+      {"a filter's gain handed to the buses", {37, 37, 0, 300}, 101, 150, true, false, -0.375f},
   };
   const auto samples = randomSamples(256, 1);
   const SampleSpan src = spanOf(samples);
@@ -124,7 +127,6 @@ TEST(GainRamp, ManyRampsMatchOneMixEach) {
       const int n = int(c.steps.size());
       Buses shared(n, 256, engine), single(n, 256, engine);
       std::vector<GainRamp> sharedRamps(n), singleRamps(n);
-      std::vector<FloatBuffer *> floats;
       std::vector<GainRamp *> ramps;
       for (int k = 0; k < n; ++k) {
         const int steps = c.steps[k];
@@ -137,10 +139,13 @@ TEST(GainRamp, ManyRampsMatchOneMixEach) {
           shared.pointers[k]->mixFrom(&baseSpan, 1.0f, 0.0f, c.filled, 0);
           single.pointers[k]->mixFrom(&baseSpan, 1.0f, 0.0f, c.filled, 0);
         }
-        floats.push_back(dynamic_cast<FloatBuffer *>(shared.pointers[k]));
+        if (engine == floatEngine())
+          for (Buses *b : {&shared, &single})
+            static_cast<FloatBuffer *>(b->pointers[k])->pendingGain = c.pendingGain;
         ramps.push_back(&sharedRamps[k]);
       }
-      GainRamp::mixMany(ramps.data(), shared.pointers.data(), floats.data(), n, &src, c.frames, 20);
+      const BusPlan plan = shared.plan();
+      GainRamp::mixMany(ramps.data(), Buses::entries(plan).data(), n, plan.kernel(), &src, c.frames, 20);
       for (int k = 0; k < n; ++k) {
         singleRamps[k].mixInto(&src, single.pointers[k], c.frames, 20);
         const std::string where = c.name + std::string(kind) + std::to_string(k);

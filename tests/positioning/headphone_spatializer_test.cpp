@@ -14,7 +14,8 @@ using test::Buses;
 using test::spanOf;
 
 struct HeadphoneFixture {
-  explicit HeadphoneFixture(int rate = 22050) : buses(kHeadphoneBuses, 512), spatializer(buses.pointers.data(), rate) {
+  explicit HeadphoneFixture(int rate = 22050)
+      : buses(kHeadphoneBuses, 512), plan(buses.plan()), spatializer(plan, rate) {
     spatializer.setRolloff(1.0f, 1.0f);
   }
   // One mono render so that the targets are recomputed.
@@ -23,6 +24,7 @@ struct HeadphoneFixture {
     spatializer.renderMono(&span, count);
   }
   Buses buses;
+  BusPlan plan;
   HeadphoneSpatializer spatializer;
   std::vector<int16_t> source = std::vector<int16_t>(512, 1000);
 };

@@ -12,7 +12,7 @@ using test::Buses;
 using test::spanOf;
 
 struct SpeakerFixture {
-  SpeakerFixture() : buses(kSpeakerBuses, 512), spatializer(buses.pointers.data()) {
+  SpeakerFixture() : buses(kSpeakerBuses, 512), plan(buses.plan()), spatializer(plan) {
     spatializer.setRolloff(1.0f, 1.0f);
   }
   void render(int count = 16) {
@@ -24,6 +24,7 @@ struct SpeakerFixture {
     return side ? p.right.target() : p.left.target();
   }
   Buses buses;
+  BusPlan plan;
   SpeakerSpatializer spatializer;
   std::vector<int16_t> source = std::vector<int16_t>(512, 1000);
 };
@@ -33,7 +34,8 @@ TEST(SpeakerSpatializer, AzimuthAndElevationIndices) {
     float azimuth;
     int index;
   };
-  // The quotient truncates toward zero, so -90 lands on -84 degrees, 270 on -90.
+  // The quotient truncates toward zero, so -90 lands on -84 degrees, 270 on
+  // -90.
   const Case azimuths[] = {{0, 15},  {-4, 15},  {-10, 14},  {357, 15}, {90, 30},   {270, 0},
                            {-90, 1}, {180, 45}, {-200, 43}, {560, 48}, {1077, 15}, {-730, 14}};
   for (const Case &c : azimuths) {
@@ -72,7 +74,8 @@ TEST(SpeakerSpatializer, TargetsFromTheTables) {
       {kPosition3D, 0, 90, 0, {0, 1}, {1, 0}, {0, 0}, {0, 0}},
       {kPosition3D, 0, 180, 0, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
       {kPosition3D, kStageEnhancedRear, 180, 0, {h, h}, {h, h}, {0, 0}, {0, 0}},
-      // Elevation needs its flag; straight up everything goes to the upper pair.
+      // Elevation needs its flag; straight up everything goes to the upper
+      // pair.
       {kPosition3D, 0, 0, 90, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
       {kPosition3D | kPositionElevation, 0, 0, 90, {0, 0}, {0, 0}, {h, h}, {0, 0}},
       {kPosition3D | kPositionElevation, 0, 90, -90, {0, 0}, {0, 0}, {0, 0}, {0, 1}},
@@ -101,7 +104,8 @@ TEST(SpeakerSpatializer, DistanceVolumeAndPairGains) {
   f.spatializer.setFlags(kPosition3D);
   f.spatializer.setRolloff(2.0f, 0.5f);
   f.spatializer.setRange(6.0f);
-  EXPECT_NEAR(f.spatializer.distanceGain(), 0.5f, 1e-6f); // 1 / ((6 / 2 - 1) * 0.5 + 1)
+  EXPECT_NEAR(f.spatializer.distanceGain(), 0.5f,
+              1e-6f); // 1 / ((6 / 2 - 1) * 0.5 + 1)
   f.spatializer.setRange(1.0f);
   EXPECT_EQ(f.spatializer.distanceGain(), 1.0f);
   f.spatializer.setRolloff(0.0f, 1.0f); // no minimum distance: no division, no attenuation
@@ -126,8 +130,9 @@ TEST(SpeakerSpatializer, RenderModesWriteTheirBuses) {
   EXPECT_EQ(f.buses.owned[2 * kSpeakerDirect]->validCount, 8);
   for (int b = 2; b < kSpeakerBuses; ++b)
     EXPECT_EQ(f.buses.owned[b]->validCount, 0) << b;
-  const float e0 = 0.9428090f;                                             // cos of the 30 degree elevation row
-  EXPECT_NEAR(f.buses.read(2 * kSpeakerDirect, 8)[7], 1000.0f * e0, 0.1f); // (0 + 1) direct left + virtual left
+  const float e0 = 0.9428090f; // cos of the 30 degree elevation row
+  EXPECT_NEAR(f.buses.read(2 * kSpeakerDirect, 8)[7], 1000.0f * e0,
+              0.1f); // (0 + 1) direct left + virtual left
   // Mono then writes every pair that has a gain, after the pair render.
   f.spatializer.renderMono(&span, 8);
   EXPECT_EQ(f.buses.owned[2 * kSpeakerVirtual]->validCount, 16);

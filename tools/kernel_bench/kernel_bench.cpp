@@ -5,6 +5,7 @@
 #include "mixer/dsp/chain_batches.h"
 #include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/float_buffer.h"
+#include "mixer/dsp/mix_lines.h"
 #include "mixer/dsp/pitch_kernels.h"
 #include "mixer/dsp/voice_engine.h"
 
@@ -123,6 +124,28 @@ template <bool kNarrow> void fixedAdd16Many(benchmark::State &state) {
   for (auto _ : state) {
     hx::fixedAdd16Many(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n, kNarrow);
     benchmark::DoNotOptimize(to[0]);
+  }
+  perSample(state, n);
+}
+
+// A voice's lines kernel: six buses added to, two of the ramps ending a
+// quarter into the block; per source sample.
+template <Engine kEngine> void mixLines(benchmark::State &state) {
+  const int n = int(state.range(0));
+  constexpr int kLines = 6;
+  std::unique_ptr<SampleBuffer> buses[kLines];
+  hx::MixLine lines[kLines];
+  const SampleSpan span = sources().span(SampleKind::Signed16);
+  for (int b = 0; b < kLines; ++b) {
+    buses[b] = makeBuffer(kEngine, n);
+    const hx::MixTarget target = buses[b]->mixTarget();
+    const int ramp = b < 2 ? n / 4 : b < 4 ? n : 0;
+    lines[b] = {target.origin, 0.1f * float(b + 1), ramp ? 1e-5f : 0.0f, 0.1f * float(b + 1), ramp, false};
+  }
+  const hx::MixLinesKernel kernel = buses[0]->mixTarget().kernel;
+  for (auto _ : state) {
+    kernel(lines, kLines, static_cast<const int16_t *>(span.data), n, 0);
+    benchmark::DoNotOptimize(lines[0].origin);
   }
   perSample(state, n);
 }
@@ -350,6 +373,8 @@ BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 BENCHMARK(mixAdd16Many) HX_BLOCKS;
 BENCHMARK(fixedAdd16Many<false>) HX_BLOCKS->Arg(263);
 BENCHMARK(fixedAdd16Many<true>) HX_BLOCKS->Arg(263);
+BENCHMARK(mixLines<Engine::Float>) HX_BLOCKS;
+BENCHMARK(mixLines<Engine::Fixed>) HX_BLOCKS;
 
 BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
