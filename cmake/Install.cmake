@@ -1,0 +1,26 @@
+# cmake --install: the library (with its import library on Windows), the
+# header, a pkg-config file and the CMake package hxwavemix::hxwavemix.
+include(CMakePackageConfigHelpers)
+set(HX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/hxwavemix)
+set(HX_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+install(TARGETS hxwavemix EXPORT hxwavemixTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/hxwavemix.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(EXPORT hxwavemixTargets NAMESPACE hxwavemix:: DESTINATION ${HX_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/hxwavemixConfig.cmake.in
+                              ${CMAKE_BINARY_DIR}/hxwavemixConfig.cmake INSTALL_DESTINATION ${HX_CMAKE_DIR})
+# Within a major version the interface only grows.
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/hxwavemixConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/hxwavemixConfig.cmake ${CMAKE_BINARY_DIR}/hxwavemixConfigVersion.cmake
+        DESTINATION ${HX_CMAKE_DIR})
+
+# The file finds the prefix from its own place, so an installed tree can move.
+file(RELATIVE_PATH HX_PKGCONFIG_TO_PREFIX /${HX_PKGCONFIG_DIR} /)
+string(REGEX REPLACE "/$" "" HX_PKGCONFIG_TO_PREFIX "${HX_PKGCONFIG_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/hxwavemix.pc.in ${CMAKE_BINARY_DIR}/hxwavemix.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/hxwavemix.pc DESTINATION ${HX_PKGCONFIG_DIR})
