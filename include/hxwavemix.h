@@ -91,6 +91,20 @@ enum { HXMixOutput_Auto = 0, HXMixOutput_WaveOut = 1, HXMixOutput_DirectSound = 
 /* MixConfig.math: 2 floating point, 3 fixed point, anything else detects. */
 enum { HXMixMath_Float = 2, HXMixMath_Fixed = 3 };
 
+/* Types of HXWaveMixOpenChannel. */
+enum {
+  HXMixOpen_Channel = 0, /* the channel given */
+  HXMixOpen_All = 1,     /* every closed channel */
+  HXMixOpen_First = 2,   /* channels 0 .. N-1, N given as the channel */
+  HXMixOpen_Free = 3     /* the lowest closed channel; the result is its number */
+};
+
+/* Loop counts of HXWaveMixPlayEx and MixPlayRecord.loops. */
+enum { HXMixLoop_Once = 0, HXMixLoop_Forever = -1 };
+
+/* Units of HXWaveMixGetPlayPosition. */
+enum { HXMixUnits_Bytes = 0, HXMixUnits_Frames = 1, HXMixUnits_Milliseconds = 2 };
+
 /* Flags of the per-channel functions. */
 enum {
   HXMix_AllChannels = 0x01,
@@ -268,6 +282,21 @@ typedef struct MixPlayParams {
   int32_t loopEnd;
   int32_t end;
 } MixPlayParams;
+
+/* The platform's wave format block (WAVEFORMATEX), 18 bytes: what
+ * WaveMemoryDesc.format and WaveStreamDesc.format point at. */
+typedef struct WaveFormatEx {
+  uint16_t formatTag; /* HXWaveFormat_Pcm, HXWaveFormat_Float, or a compressed format */
+  uint16_t channels;  /* 1 or 2 */
+  uint32_t samplesPerSec;
+  uint32_t avgBytesPerSec; /* samplesPerSec x blockAlign */
+  uint16_t blockAlign;     /* channels x bitsPerSample / 8 */
+  uint16_t bitsPerSample;  /* 8, 16 or 32 (float) */
+  uint16_t extraSize;      /* bytes that follow; 0 for PCM and float */
+} WaveFormatEx;
+
+/* WaveFormatEx.formatTag */
+enum { HXWaveFormat_Pcm = 1, HXWaveFormat_Float = 3 };
 
 typedef struct WaveMemoryDesc {
   const void *format;
