@@ -1,11 +1,18 @@
 #include "path_picture.h"
 
-#include "small_font.h"
+#include "tools/picture/drawing.h"
+#include "tools/picture/small_font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace kv95demo {
+
+using picture::drawDisc;
+using picture::drawLine;
+using picture::drawText;
+using picture::glyphHeight;
 
 const Rgb sourceColours[sourceCount] = {{255, 80, 80},  {255, 170, 40}, {250, 240, 60},  {90, 220, 90},
                                         {60, 200, 230}, {90, 120, 255}, {200, 100, 255}, {255, 110, 200}};
@@ -20,21 +27,12 @@ struct Pen {
   int x(double m) const { return int(std::lround((m + metres) / (2 * metres) * size)); }
   int y(double m) const { return int(std::lround((metres - m) / (2 * metres) * size)); }
 
-  void dot(int px, int py, Rgb colour, int radius) {
-    for (int dy = -radius; dy <= radius; ++dy)
-      for (int dx = -radius; dx <= radius; ++dx)
-        if (dx * dx + dy * dy <= radius * radius)
-          picture.set(px + dx, py + dy, colour);
-  }
+  void dot(int px, int py, Rgb colour, int radius) { drawDisc(picture, px, py, colour, radius); }
   void line(double x0, double y0, double x1, double y1, Rgb colour, int radius) {
     int ax = x(x0), ay = y(y0), bx = x(x1), by = y(y1);
-    int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
-    if (steps > 4 * size)
+    if (std::max(std::abs(bx - ax), std::abs(by - ay)) > 4 * size)
       return; // far outside the view
-    for (int i = 0; i <= steps; ++i) {
-      double f = steps ? double(i) / steps : 0;
-      dot(int(std::lround(ax + f * (bx - ax))), int(std::lround(ay + f * (by - ay))), colour, radius);
-    }
+    drawLine(picture, ax, ay, bx, by, colour, radius);
   }
 };
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 // An RGB picture and the PNG file that holds it.
-namespace kv95demo {
+namespace picture {
 
 struct Rgb {
   uint8_t r, g, b;
@@ -25,4 +25,4 @@ struct Picture {
 // needs no compression library. False when the file cannot be written.
 bool writePng(const std::string &path, const Picture &picture);
 
-} // namespace kv95demo
+} // namespace picture

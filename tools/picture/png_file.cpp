@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace kv95demo {
+namespace picture {
 
 namespace {
 
@@ -82,4 +82,4 @@ bool writePng(const std::string &path, const Picture &picture) {
   return bool(out.flush());
 }
 
-} // namespace kv95demo
+} // namespace picture

@@ -3,9 +3,9 @@
 
 #include <string>
 
-// Lower-case labels in a 5 by 9 pixel font (ascenders, x-height and
-// descenders), enough for the demonstration's picture.
-namespace kv95demo {
+// Lower-case labels, digits and a few signs in a 5 by 9 pixel font
+// (ascenders, x-height and descenders), enough for the tools' pictures.
+namespace picture {
 
 // Draws text with its top left corner at (x, y), each font pixel scale by
 // scale picture pixels; characters the font lacks are left blank.
@@ -13,4 +13,4 @@ void drawText(Picture &picture, int x, int y, const std::string &text, Rgb colou
 
 constexpr int glyphWidth = 5, glyphHeight = 9;
 
-} // namespace kv95demo
+} // namespace picture
