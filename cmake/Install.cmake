@@ -12,15 +12,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/hxwavemix.h DESTINATION ${CMAKE_INST
 
 install(EXPORT hxwavemixTargets NAMESPACE hxwavemix:: DESTINATION ${HX_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/hxwavemixConfig.cmake.in
-                              ${CMAKE_BINARY_DIR}/hxwavemixConfig.cmake INSTALL_DESTINATION ${HX_CMAKE_DIR})
+                              ${PROJECT_BINARY_DIR}/hxwavemixConfig.cmake INSTALL_DESTINATION ${HX_CMAKE_DIR})
 # Within a major version the interface only grows.
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/hxwavemixConfigVersion.cmake
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/hxwavemixConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
-install(FILES ${CMAKE_BINARY_DIR}/hxwavemixConfig.cmake ${CMAKE_BINARY_DIR}/hxwavemixConfigVersion.cmake
+install(FILES ${PROJECT_BINARY_DIR}/hxwavemixConfig.cmake ${PROJECT_BINARY_DIR}/hxwavemixConfigVersion.cmake
         DESTINATION ${HX_CMAKE_DIR})
 
 # The file finds the prefix from its own place, so an installed tree can move.
 file(RELATIVE_PATH HX_PKGCONFIG_TO_PREFIX /${HX_PKGCONFIG_DIR} /)
 string(REGEX REPLACE "/$" "" HX_PKGCONFIG_TO_PREFIX "${HX_PKGCONFIG_TO_PREFIX}")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/hxwavemix.pc.in ${CMAKE_BINARY_DIR}/hxwavemix.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/hxwavemix.pc DESTINATION ${HX_PKGCONFIG_DIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/hxwavemix.pc.in ${PROJECT_BINARY_DIR}/hxwavemix.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/hxwavemix.pc DESTINATION ${HX_PKGCONFIG_DIR})
