@@ -3,11 +3,10 @@
  *
  *   circle [placement]      placement 0 speakers (default), 1 headphones */
 #define _POSIX_C_SOURCE 200809L
+#include "example_pump.h"
 #include "hxwavemix.h"
-#include "pause.h"
 
 #include <math.h>
-#include <stdio.h>
 #include <stdlib.h>
 
 #define RATE 22050
@@ -31,23 +30,14 @@ static void makeTone(void) {
 int main(int argc, char **argv) {
   WaveFormatEx format = {HXWaveFormat_Pcm, 1, RATE, RATE * 2, 2, 16, 0};
   WaveMemoryDesc memory;
-  MixConfig config = {0};
   HXSESSION session;
   WaveData *wave;
-  int tail;
 
-  config.size = sizeof config;
-  config.flags = HXMix_ManualPump;
-  config.samplesPerSec = RATE;
-  config.output = HXMixOutput_WaveOut;
-  config.latencyMs = 100;
-  session = HXWaveMixInitEx(&config);
-  if (!session) {
-    fprintf(stderr, "circle: no session (error %u)\n", HXWaveMixGetLastError());
-    return 1;
-  }
+  session = openPumpedSession(RATE);
+  if (!session)
+    return fail("circle", "opening the session");
   if (HXWaveMixSetSpeakerPlacement(session, argc > 1 ? atoi(argv[1]) : HXMixPlacement_Speakers) != 0) {
-    fprintf(stderr, "circle: no such placement (error %u)\n", HXWaveMixGetLastError());
+    fail("circle", "choosing the placement");
     HXWaveMixCloseSession(session);
     return 2;
   }
@@ -60,7 +50,7 @@ int main(int argc, char **argv) {
   wave = HXWaveMixOpenWave(session, &memory, NULL, HXWaveOpen_Memory);
   if (!wave || HXWaveMixOpenChannel(session, 0, HXMixOpen_Channel) != 0 || HXWaveMixActivate(session, 1) != 0 ||
       HXWaveMixPlayEx(session, 0, 0, wave, HXMixLoop_Once, NULL) != 0) {
-    fprintf(stderr, "circle: cannot play (error %u)\n", HXWaveMixGetLastError());
+    fail("circle", "starting the wave");
     HXWaveMixCloseSession(session);
     HXWaveMixFreeWave(NULL, wave);
     return 1;
@@ -76,13 +66,9 @@ int main(int argc, char **argv) {
     HXWaveMixGetPlayPosition(session, 0, &playing, &ms, HXMixUnits_Milliseconds);
     where.azimuth = 360.0f * (float)ms / (SECONDS * 1000);
     HXWaveMixSetPolarPosition(session, 0, 0, &where);
-    HXWaveMixPump();
-    pauseMs(10);
+    pumpAndWait();
   }
-  for (tail = 0; tail < 5; ++tail) {
-    HXWaveMixPump();
-    pauseMs(40);
-  }
+  pumpOut();
 
   HXWaveMixCloseSession(session);
   HXWaveMixFreeWave(NULL, wave);

@@ -4,11 +4,10 @@
  *
  *   flyby */
 #define _POSIX_C_SOURCE 200809L
+#include "example_pump.h"
 #include "hxwavemix.h"
-#include "pause.h"
 
 #include <math.h>
-#include <stdio.h>
 
 #define RATE 22050
 #define SECONDS 4
@@ -19,7 +18,6 @@ static int16_t samples[RATE * SECONDS];
 int main(void) {
   WaveFormatEx format = {HXWaveFormat_Pcm, 1, RATE, RATE * 2, 2, 16, 0};
   WaveMemoryDesc memory;
-  MixConfig config = {0};
   /* Listener at the origin facing +y (x right, z up): the defaults, set
    * here to show the calls. */
   Vector3 listener = {0, 0, 0}, front = {0, 1, 0}, up = {0, 0, 1};
@@ -28,21 +26,14 @@ int main(void) {
   DistanceMapping range = {sizeof(DistanceMapping), 5, 100, 1};
   HXSESSION session;
   WaveData *wave;
-  int i, tail;
+  int i;
 
   for (i = 0; i < RATE * SECONDS; ++i)
     samples[i] = (int16_t)(16000 * sin(2 * 3.14159265358979 * 440 * i / RATE));
 
-  config.size = sizeof config;
-  config.flags = HXMix_ManualPump;
-  config.samplesPerSec = RATE;
-  config.output = HXMixOutput_WaveOut;
-  config.latencyMs = 100;
-  session = HXWaveMixInitEx(&config);
-  if (!session) {
-    fprintf(stderr, "flyby: no session (error %u)\n", HXWaveMixGetLastError());
-    return 1;
-  }
+  session = openPumpedSession(RATE);
+  if (!session)
+    return fail("flyby", "opening the session");
   memory.format = &format;
   memory.data = samples;
   memory.byteCount = sizeof samples;
@@ -55,7 +46,7 @@ int main(void) {
   HXWaveMixSetDistanceMapping(session, 0, 0, &range);
   HXWaveMixSetSourceVelocity(session, 0, 0, &velocity);
   if (!wave || HXWaveMixActivate(session, 1) != 0 || HXWaveMixPlayEx(session, 0, 0, wave, HXMixLoop_Once, NULL) != 0) {
-    fprintf(stderr, "flyby: cannot play (error %u)\n", HXWaveMixGetLastError());
+    fail("flyby", "starting the wave");
     HXWaveMixCloseSession(session);
     HXWaveMixFreeWave(NULL, wave);
     return 1;
@@ -70,13 +61,9 @@ int main(void) {
     HXWaveMixGetPlayPosition(session, 0, &playing, &ms, HXMixUnits_Milliseconds);
     at.x = SPEED * ((float)ms / 1000 - SECONDS / 2.0f);
     HXWaveMixSetSourcePosition(session, 0, 0, &at);
-    HXWaveMixPump();
-    pauseMs(10);
+    pumpAndWait();
   }
-  for (tail = 0; tail < 5; ++tail) {
-    HXWaveMixPump();
-    pauseMs(40);
-  }
+  pumpOut();
 
   HXWaveMixCloseSession(session);
   HXWaveMixFreeWave(NULL, wave);

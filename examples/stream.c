@@ -4,11 +4,10 @@
  *
  *   stream */
 #define _POSIX_C_SOURCE 200809L
+#include "example_pump.h"
 #include "hxwavemix.h"
-#include "pause.h"
 
 #include <math.h>
-#include <stdio.h>
 
 #define RATE 22050
 #define BUFFER_BYTES 4096 /* 2048 frames of 16-bit mono per call */
@@ -41,21 +40,12 @@ static void HXCALLBACK fill(void *buffer, uint32_t bytes, uint32_t user) {
 int main(void) {
   WaveFormatEx format = {HXWaveFormat_Pcm, 1, RATE, RATE * 2, 2, 16, 0};
   WaveStreamDesc stream;
-  MixConfig config = {0};
   HXSESSION session;
   WaveData *wave;
-  int tail;
 
-  config.size = sizeof config;
-  config.flags = HXMix_ManualPump;
-  config.samplesPerSec = RATE;
-  config.output = HXMixOutput_WaveOut;
-  config.latencyMs = 100;
-  session = HXWaveMixInitEx(&config);
-  if (!session) {
-    fprintf(stderr, "stream: no session (error %u)\n", HXWaveMixGetLastError());
-    return 1;
-  }
+  session = openPumpedSession(RATE);
+  if (!session)
+    return fail("stream", "opening the session");
   stream.format = &format;
   stream.bufferSize = BUFFER_BYTES;
   stream.fill = fill;
@@ -65,21 +55,16 @@ int main(void) {
   /* A stream has no end of its own: loops once still plays until stopped. */
   if (!wave || HXWaveMixOpenChannel(session, 0, HXMixOpen_Channel) != 0 || HXWaveMixActivate(session, 1) != 0 ||
       HXWaveMixPlayEx(session, 0, 0, wave, HXMixLoop_Once, NULL) != 0) {
-    fprintf(stderr, "stream: cannot play (error %u)\n", HXWaveMixGetLastError());
+    fail("stream", "starting the wave");
     HXWaveMixCloseSession(session);
     HXWaveMixFreeWave(NULL, wave);
     return 1;
   }
 
-  while (!finished) {
-    HXWaveMixPump();
-    pauseMs(10);
-  }
+  while (!finished)
+    pumpAndWait();
   HXWaveMixStopChannel(session, 0, 0);
-  for (tail = 0; tail < 5; ++tail) {
-    HXWaveMixPump();
-    pauseMs(40);
-  }
+  pumpOut();
 
   HXWaveMixCloseSession(session);
   HXWaveMixFreeWave(NULL, wave);
