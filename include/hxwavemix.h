@@ -4,10 +4,19 @@
  * 32-bit Windows each offset and size is fixed; elsewhere pointer fields are
  * as wide as the platform's pointers and the sizes follow from them.
  * Functions return 0 or a platform multimedia error number (5 bad handle,
- * 11 bad parameter, ...); HXWaveMixGetLastError gives the finer reason. */
+ * 11 bad parameter, ...); HXWaveMixGetLastError gives the finer reason.
+ *
+ * Arguments are judged where they enter. A null pointer (or, where the
+ * platform can tell, one to memory that cannot be read) gives 11 with last
+ * error HXMixError_BadPointer, unless a function says otherwise. A float that
+ * is not finite gives 11 with HXMixError_BadValue. Integers with a range
+ * given beside their function are held to it. A record with a size field is
+ * read only as far as its size covers; the fields beyond take their defaults
+ * (HXMixConfig_Size and the other size constants below give the sizes). */
 #ifndef HXWAVEMIX_H
 #define HXWAVEMIX_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(_WIN32) && !defined(_WIN64)
@@ -165,26 +174,26 @@ typedef struct RoomPosition {
 } RoomPosition;
 
 typedef struct DistanceMapping {
-  uint32_t size; /* 16; rolloff is read only when size > 15 */
+  uint32_t size; /* HXDistanceMapping_Size; rolloff is 1.0 when the size does not cover it */
   float minDistance;
   float maxDistance;
   float rolloff;
 } DistanceMapping;
 
 typedef struct MixConfig {
-  uint32_t size; /* 36 on 32-bit Windows */
+  uint32_t size; /* HXMixConfig_Size */
   uint32_t flags;
   uint32_t samplesPerSec;
   void *directSound;
   const void *deviceGuid;
-  int32_t channelCount;
+  int32_t channelCount; /* 0 for 8, else 1 .. HXMix_MaxChannels (others: null session, HXMixError_BadValue) */
   int32_t output;
   int32_t latencyMs;
   int32_t math;
 } MixConfig;
 
 typedef struct LegacyMixConfig {
-  uint16_t size;
+  uint16_t size; /* HXLegacyMixConfig_Size */
   uint32_t flags;
   uint16_t ignored;
   uint16_t rateCode;
@@ -206,14 +215,14 @@ enum {
 };
 
 typedef struct MixInfo {
-  uint16_t size; /* 20 */
+  uint16_t size; /* HXMixInfo_Size (20) */
   uint16_t version;
   char date[12];
   uint32_t formats;
 } MixInfo;
 
 typedef struct MixInfoEx {
-  uint32_t size; /* 16 */
+  uint32_t size; /* HXMixInfoEx_Size (16) */
   uint32_t majorVersion;
   uint32_t minorVersion;
   uint32_t build;
@@ -258,26 +267,26 @@ typedef void(HXCALLBACK *HXWaveMixDoneCallback)(int channel, WaveData *wave, uin
 typedef void(HXCALLBACK *WaveFillCallback)(void *buffer, uint32_t bytes, uint32_t user);
 
 typedef struct MixPlayRecord {
-  uint16_t size; /* 32, or larger to include rightWave */
+  uint16_t size; /* HXMixPlayRecord_ShortSize, or HXMixPlayRecord_Size to include rightWave */
   HXSESSION session;
   int32_t channel;
   WaveData *wave;
   HXHANDLE notifyWindow;
   uint32_t flags;
-  int16_t loops; /* -1 = forever */
+  int16_t loops;  /* -1 = forever; every negative number plays forever */
   int32_t volume; /* -1 = leave */
-  int32_t pan;    /* -1 = leave */
+  int32_t pan;    /* -1 = leave, else 0 .. 60 (others: 11, HXMixError_BadPan) */
   WaveData *rightWave;
-  RoomPosition position; /* with HXMixPlay_Position */
+  RoomPosition position; /* read with HXMixPlay_Position, whatever the size */
 } MixPlayRecord;
 
 typedef struct MixPlayParams {
-  uint32_t size; /* 36 for the full record */
+  uint32_t size; /* HXMixPlayParams_Size, or HXMixPlayParams_ShortSize without start .. end */
   WaveData *rightWave;
   HXHANDLE notifyWindow;
   HXWaveMixDoneCallback callback; /* or an event handle, with the event flags */
   uint32_t user;
-  int32_t start;
+  int32_t start; /* start .. end: frames 0 .. the wave's frame count (others: 11, HXMixError_BadValue) */
   int32_t loopStart;
   int32_t loopEnd;
   int32_t end;
@@ -315,14 +324,36 @@ typedef struct WaveStreamDesc {
 
 #pragma pack(pop)
 
+/* Values of the size fields: the full record and, for records with an
+ * optional tail, the short one that ends where the tail begins. On 32-bit
+ * Windows: MixConfig 36, LegacyMixConfig 20, DistanceMapping 16 and 12,
+ * MixPlayRecord 48 and 32, MixPlayParams 36 and 20. */
+enum {
+  HXMixConfig_Size = sizeof(MixConfig),
+  HXLegacyMixConfig_Size = sizeof(LegacyMixConfig),
+  HXMixInfo_Size = sizeof(MixInfo),
+  HXMixInfoEx_Size = sizeof(MixInfoEx),
+  HXDistanceMapping_Size = sizeof(DistanceMapping),
+  HXDistanceMapping_ShortSize = offsetof(DistanceMapping, rolloff),
+  HXMixPlayRecord_Size = sizeof(MixPlayRecord),
+  HXMixPlayRecord_ShortSize = offsetof(MixPlayRecord, rightWave),
+  HXMixPlayParams_Size = sizeof(MixPlayParams),
+  HXMixPlayParams_ShortSize = offsetof(MixPlayParams, start)
+};
+
+/* Most channels a session can have. */
+enum { HXMix_MaxChannels = 256 };
+
 /* Library information. */
 uint16_t HXWINAPI HXWaveMixGetInfo(MixInfo *info);
 uint32_t HXWINAPI HXWaveMixGetInfoEx(MixInfoEx *info);
 uint32_t HXWINAPI HXWaveMixGetLastError(void);
+/* A null buffer or a size below 1: 11. */
 uint32_t HXWINAPI HXWaveMixGetErrorText(int number, char *buffer, int size);
 
 /* Sessions. */
 HXSESSION HXWINAPI HXWaveMixInit(void);
+/* A null config is the same as HXWaveMixInit. */
 HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *config);
 HXSESSION HXWINAPI HXWaveMixConfigureInit(const LegacyMixConfig *config);
 uint32_t HXWINAPI HXWaveMixActivate(HXSESSION session, int activate);
@@ -331,12 +362,14 @@ void HXWINAPI HXWaveMixPump(void);
 uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION session, uint32_t values, uint32_t mask);
 uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION session, uint32_t *options);
 uint32_t HXWINAPI HXWaveMixSetSpeakerPlacement(HXSESSION session, int placement);
+/* A null placement: 11 before the handle test, with no last error. */
 uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION session, int *placement);
 uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION session, void **directSound);
 uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION session);
 uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION session, MixProfile *profile, uint32_t ignored);
 
 /* Waves. */
+/* A null name: null, the last error unchanged. */
 WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION session, const void *name, void *module, uint32_t kind);
 uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION session, WaveData *wave);
 
@@ -345,6 +378,11 @@ uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION session, int channel, int type)
 uint32_t HXWINAPI HXWaveMixCloseChannel(HXSESSION session, int channel, uint32_t flags);
 int HXWINAPI HXWaveMixFindChannel(HXSESSION session, int mode, uint32_t ignored);
 uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *record);
+/* loops: -1 = forever; every negative number plays forever. params may be
+ * null. With HXMixPlay_Wait the channel is checked at the call (11,
+ * HXMixError_BadChannel). The result is that of this call's own entry: an
+ * entry held by an earlier Wait that finds no channel to pick is dropped and
+ * its number left in the last error. */
 uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION session, int channel, uint32_t flags, WaveData *wave, int loops,
                                   const MixPlayParams *params);
 uint32_t HXWINAPI HXWaveMixStopChannel(HXSESSION session, int channel, uint32_t flags);
@@ -358,29 +396,39 @@ uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION session, int channel, WaveD
 /* Channel settings. */
 uint32_t HXWINAPI HXWaveMixEnable(HXSESSION session, int enable);
 uint32_t HXWINAPI HXWaveMixEnableChannel(HXSESSION session, int channel, uint32_t flags, int enable);
+/* volume: 0 silent .. 32767 full scale. Larger plays at full scale, negative
+ * is silent; HXWaveMixGetVolume reports the number as given. */
 uint32_t HXWINAPI HXWaveMixSetVolume(HXSESSION session, int channel, uint32_t flags, int volume);
 uint32_t HXWINAPI HXWaveMixGetVolume(HXSESSION session, int channel, int *volume);
+/* hertz: -1 for the wave's own rate, else held to 100 .. 200000. */
 uint32_t HXWINAPI HXWaveMixSetFrequency(HXSESSION session, int channel, uint32_t flags, int hertz);
 uint32_t HXWINAPI HXWaveMixGetFrequency(HXSESSION session, int channel, int *hertz);
+/* milliseconds: held to 0 .. 60000. */
 uint32_t HXWINAPI HXWaveMixSetPanRate(HXSESSION session, int channel, uint32_t flags, int milliseconds);
 uint32_t HXWINAPI HXWaveMixGetPanRate(HXSESSION session, int channel, int *milliseconds);
 
 /* Positions of the sources. */
+/* pan: 0 .. 60, else 11 with HXMixError_BadPan before the handle test. */
 uint32_t HXWINAPI HXWaveMixSetPan(HXSESSION session, int channel, uint32_t flags, int pan);
 uint32_t HXWINAPI HXWaveMixGetPan(HXSESSION session, int channel, int *pan);
 uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t flags, const RoomPosition *position);
+/* Each number is held to the range of int32_t. */
 uint32_t HXWINAPI HXWaveMixGetPosition(HXSESSION session, int channel, RoomPosition *position);
 uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint32_t flags,
                                             const PolarPosition *position);
+/* A null position: 11 before the handle test, with no last error. */
 uint32_t HXWINAPI HXWaveMixGetPolarPosition(HXSESSION session, int channel, PolarPosition *position);
 uint32_t HXWINAPI HXWaveMixSetSourcePosition(HXSESSION session, int channel, uint32_t flags, const Vector3 *position);
 uint32_t HXWINAPI HXWaveMixGetSourcePosition(HXSESSION session, int channel, Vector3 *position);
 uint32_t HXWINAPI HXWaveMixSetSourceVelocity(HXSESSION session, int channel, uint32_t flags, const Vector3 *velocity);
 uint32_t HXWINAPI HXWaveMixGetSourceVelocity(HXSESSION session, int channel, Vector3 *velocity);
+/* outsideAttenuation: decibels, held to 0 .. 100. */
 uint32_t HXWINAPI HXWaveMixSetSourceCone(HXSESSION session, int channel, uint32_t flags, const Vector3 *orientation,
                                          float angle, float outsideAttenuation);
+/* Each pointer may be null. */
 uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3 *orientation, float *angle,
                                          float *outsideAttenuation);
+/* A null mapping: 11 with no last error. A rolloff outside 0 .. 10 is 1.0. */
 uint32_t HXWINAPI HXWaveMixSetDistanceMapping(HXSESSION session, int channel, uint32_t flags,
                                               const DistanceMapping *mapping);
 uint32_t HXWINAPI HXWaveMixGetDistanceMapping(HXSESSION session, int channel, DistanceMapping *mapping);
@@ -390,6 +438,7 @@ uint32_t HXWINAPI HXWaveMixSetListenerPosition(HXSESSION session, const Vector3 
 uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *position);
 uint32_t HXWINAPI HXWaveMixSetListenerVelocity(HXSESSION session, const Vector3 *velocity, uint32_t ignored);
 uint32_t HXWINAPI HXWaveMixGetListenerVelocity(HXSESSION session, Vector3 *velocity);
+/* front and up must not be of zero length (11, HXMixError_BadValue). */
 uint32_t HXWINAPI HXWaveMixSetListenerOrientation(HXSESSION session, const Vector3 *front, const Vector3 *up,
                                                   uint32_t ignored);
 uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *front, Vector3 *up);

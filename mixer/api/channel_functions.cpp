@@ -5,7 +5,10 @@
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
 
+#include <cstddef>
+
 using namespace hx;
+using hx::api::Arguments;
 using hx::api::fail;
 using hx::api::forChannels;
 using hx::api::withChannel;
@@ -26,8 +29,17 @@ void closeOne(MixSession &session, MixChannel &channel) {
   session.openChannels.remove(&channel);
 }
 
-// Prepares and submits an entry built by either play function.
+// Every negative count of loops plays forever, as -1 does.
+int loopsOf(int loops) { return loops < 0 ? -1 : loops; }
+
+// Prepares and submits an entry built by either play function. An entry to
+// be held is checked against the channel table now, not when it is sent.
 uint32_t play(MixSession &session, PlayEntry *entry, int *picked) {
+  if ((entry->flags & HXMixPlay_Wait) && !(entry->flags & HXMixPlay_PickChannel) &&
+      !session.channelAt(entry->channel)) {
+    destroyEntry(entry, session.changes);
+    return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
+  }
   if (int error = session.prepare(entry))
     return fail(error, HXMixResult_InvalidParam);
   return session.submit(entry, picked);
@@ -94,70 +106,79 @@ int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
   return found->index;
 }
 
-uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *record) {
-  return withSession(record->session, [&](MixSession &session) -> uint32_t {
+// The record is read as far as its size covers, and its position with
+// HXMixPlay_Position whatever the size; the chosen channel is written back
+// only into a record whose size covers it.
+uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
+  Arguments arguments;
+  if (arguments.sizedRecord(caller).refused())
+    return arguments.refuse();
+  MixPlayRecord defaults{};
+  defaults.volume = -1;
+  defaults.pan = -1;
+  MixPlayRecord record = api::sizedCopy(*caller, defaults);
+  if ((record.flags & HXMixPlay_Position) && !arguments.record(caller).refused())
+    record.position = caller->position;
+  arguments.record(record.wave).refuseIf(record.pan != -1 && (record.pan < 0 || record.pan > 60), HXMixError_BadPan);
+  return withSession(record.session, arguments, [&](MixSession &session) -> uint32_t {
     PlayEntry *entry = session.newEntry();
     if (!entry)
       return fail(HXMixError_NoMemory, HXMixResult_NoMemory);
-    entry->channel = record->channel;
-    entry->wave = record->wave;
-    entry->notifyWindow = record->notifyWindow;
-    entry->flags = record->flags;
-    entry->loops = record->loops;
-    if (record->size != 32)
-      entry->rightWave = record->rightWave;
+    entry->channel = record.channel;
+    entry->wave = record.wave;
+    entry->notifyWindow = record.notifyWindow;
+    entry->flags = record.flags;
+    entry->loops = loopsOf(record.loops);
+    entry->rightWave = record.rightWave;
     // A change without a pooled record is dropped rather than linked.
     auto addChange = [&](const SettingChange &change) {
       if (SettingChange *pooled = session.changes.copyOf(change))
         entry->changes.append(pooled);
     };
-    if (record->volume != -1)
-      addChange(SettingChange::ofInts(VolumeSetting, record->volume));
-    if (record->flags & HXMixPlay_Position) {
-      RoomPosition position = record->position;
+    if (record.volume != -1)
+      addChange(SettingChange::ofInts(VolumeSetting, record.volume));
+    if (record.flags & HXMixPlay_Position) {
+      RoomPosition position = record.position;
       addChange(SettingChange::ofInts(RoomPositionSetting, position.azimuth, position.range, position.elevation));
-    } else if (record->pan != -1) {
-      addChange(SettingChange::ofInts(PanSetting, record->pan));
+    } else if (record.pan != -1) {
+      addChange(SettingChange::ofInts(PanSetting, record.pan));
     }
     int picked = 0;
     uint32_t result = play(session, entry, &picked);
-    if (result == HXMixResult_NoError && (record->flags & HXMixPlay_PickChannel) && !(record->flags & HXMixPlay_Wait))
-      record->channel = picked;
+    if (result == HXMixResult_NoError && (record.flags & HXMixPlay_PickChannel) && !(record.flags & HXMixPlay_Wait) &&
+        record.size >= offsetof(MixPlayRecord, channel) + sizeof record.channel)
+      caller->channel = picked;
     return result;
   });
 }
 
 uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION handle, int channel, uint32_t flags, WaveData *wave, int loops,
-                                  const MixPlayParams *params) {
-  if (!wave)
-    return HXMixResult_InvalidParam;
-  return withSession(handle, [&](MixSession &session) -> uint32_t {
-    bool positions = params && params->size == 36;
-    if (positions) {
-      uint32_t frames = sourceOf(*wave)->frameCount();
-      if (!withinWave(params->start, frames) || !withinWave(params->loopStart, frames) ||
-          !withinWave(params->loopEnd, frames) || !withinWave(params->end, frames))
-        return HXMixResult_InvalidParam;
-    }
+                                  const MixPlayParams *given) {
+  Arguments arguments;
+  arguments.record(wave);
+  if (given)
+    arguments.sizedRecord(given);
+  return withSession(handle, arguments, [&](MixSession &session) -> uint32_t {
+    MixPlayParams params = given ? api::sizedCopy(*given, MixPlayParams{}) : MixPlayParams{};
+    uint32_t frames = sourceOf(*wave)->frameCount();
+    if (!withinWave(params.start, frames) || !withinWave(params.loopStart, frames) ||
+        !withinWave(params.loopEnd, frames) || !withinWave(params.end, frames))
+      return fail(HXMixError_BadValue, HXMixResult_InvalidParam);
     PlayEntry *entry = session.newEntry();
     if (!entry)
       return fail(HXMixError_NoMemory, HXMixResult_NoMemory);
     entry->channel = channel;
     entry->flags = flags;
     entry->wave = wave;
-    entry->loops = loops;
-    if (params) {
-      entry->rightWave = params->rightWave;
-      entry->notifyWindow = params->notifyWindow;
-      entry->callback = params->callback;
-      entry->user = params->user;
-    }
-    if (positions) {
-      entry->start = params->start;
-      entry->loopStart = params->loopStart;
-      entry->loopEnd = params->loopEnd;
-      entry->end = params->end;
-    }
+    entry->loops = loopsOf(loops);
+    entry->rightWave = params.rightWave;
+    entry->notifyWindow = params.notifyWindow;
+    entry->callback = params.callback;
+    entry->user = params.user;
+    entry->start = params.start;
+    entry->loopStart = params.loopStart;
+    entry->loopEnd = params.loopEnd;
+    entry->end = params.end;
     int picked = 0;
     return play(session, entry, &picked);
   });
@@ -197,7 +218,7 @@ uint32_t HXWINAPI HXWaveMixIsChannelDone(HXSESSION handle, int channel) {
 
 uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION handle, int channel, WaveData **wave, uint32_t *position,
                                            int units) {
-  return withChannel(handle, channel, [&](MixSession &, MixChannel &target) {
+  return withChannel(handle, channel, Arguments().record(wave).record(position), [&](MixSession &, MixChannel &target) {
     PlayEntry *head = target.queue.head();
     *wave = head ? head->wave : nullptr;
     *position = 0;

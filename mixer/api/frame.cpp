@@ -1,6 +1,9 @@
 #include "mixer/api/frame.h"
 
+#include "mixer/platform/memory_probe.h"
 #include "mixer/session/session_registry.h"
+
+#include <cmath>
 
 namespace hx::api {
 
@@ -13,6 +16,26 @@ MixSession *sessionOf(HXSESSION handle) {
   }
   setLastError(HXMixError_BadHandle);
   return nullptr;
+}
+
+Arguments &Arguments::memory(const void *address, std::size_t size) {
+  if (refused())
+    return *this;
+  return refuseIf(!isReadableMemory(address, size), HXMixError_BadPointer);
+}
+
+Arguments &Arguments::finite(float x) { return refuseIf(!std::isfinite(x), HXMixError_BadValue); }
+
+Arguments &Arguments::finiteVector(const Vector3 *v) {
+  if (record(v).refused())
+    return *this;
+  return finite(v->x).finite(v->y).finite(v->z);
+}
+
+Arguments &Arguments::refuseIf(bool refused, int lastError) {
+  if (!error_ && refused)
+    error_ = lastError;
+  return *this;
 }
 
 } // namespace hx::api

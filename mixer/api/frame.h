@@ -1,14 +1,17 @@
 #pragma once
 #include "hxwavemix.h"
+#include "mixer/api/record_fields.h"
 #include "mixer/platform/lock.h"
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
 #include "mixer/session/mix_session.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 // The frame every exported session function shares: the handle test, the
-// session lock, the channel lookup.
+// arguments that need no session state, the session lock, the channel lookup.
 namespace hx::api {
 
 // The session behind a handle that passes the test (a live session whose
@@ -21,6 +24,35 @@ inline uint32_t fail(int lastError, uint32_t result) {
   return result;
 }
 
+// The arguments of one call, judged in the order given: after the first
+// refusal later checks are skipped, so a check never reads through a pointer
+// that an earlier one refused. Nothing is stored until the frame reports it.
+class Arguments {
+public:
+  // A record the call reads or writes: null, or memory the platform reports
+  // unreadable, is refused.
+  Arguments &memory(const void *address, std::size_t size);
+  template <class Record> Arguments &record(const Record *address) { return memory(address, sizeof(Record)); }
+  // A record that begins with its size field: readable as far as it says.
+  template <class Record> Arguments &sizedRecord(const Record *address) {
+    if (memory(address, sizeof address->size).refused())
+      return *this;
+    return memory(address, coveredBytes<Record>(address->size));
+  }
+  Arguments &finite(float x);
+  // A readable vector whose three numbers are finite.
+  Arguments &finiteVector(const Vector3 *v);
+  // Any other refusal with its own last error.
+  Arguments &refuseIf(bool refused, int lastError);
+
+  bool refused() const { return error_ != 0; }
+  // 11, with the refusal's last error stored.
+  uint32_t refuse() const { return fail(error_, HXMixResult_InvalidParam); }
+
+private:
+  int error_ = 0;
+};
+
 // Runs work(session) under the session lock.
 template <class Work> uint32_t withSession(HXSESSION handle, Work work) {
   MixSession *session = sessionOf(handle);
@@ -30,35 +62,62 @@ template <class Work> uint32_t withSession(HXSESSION handle, Work work) {
   return work(*session);
 }
 
-// Runs work(session, channel) for one valid channel number.
-template <class Work> uint32_t withChannel(HXSESSION handle, int channel, Work work) {
+// The same once the arguments have passed.
+template <class Work> uint32_t withSession(HXSESSION handle, const Arguments &arguments, Work work) {
   return withSession(handle, [&](MixSession &session) -> uint32_t {
-    MixChannel *target = session.channelAt(channel);
-    if (!target)
-      return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
-    return work(session, *target);
+    if (arguments.refused())
+      return arguments.refuse();
+    return work(session);
   });
+}
+
+// Runs work(session, channel) for one valid channel number of a session
+// whose lock is held.
+template <class Work> uint32_t onChannel(MixSession &session, int channel, Work work) {
+  MixChannel *target = session.channelAt(channel);
+  if (!target)
+    return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
+  return work(session, *target);
+}
+
+template <class Work> uint32_t withChannel(HXSESSION handle, int channel, Work work) {
+  return withSession(handle, [&](MixSession &session) { return onChannel(session, channel, work); });
+}
+
+template <class Work> uint32_t withChannel(HXSESSION handle, int channel, const Arguments &arguments, Work work) {
+  return withSession(handle, arguments, [&](MixSession &session) { return onChannel(session, channel, work); });
 }
 
 // The same for every channel of the table, in index order, with AllChannels.
-template <class Work> uint32_t forChannels(HXSESSION handle, int channel, uint32_t flags, Work work) {
+template <class Work> uint32_t onChannels(MixSession &session, int channel, uint32_t flags, Work work) {
   if (!(flags & HXMix_AllChannels))
-    return withChannel(handle, channel, [&](MixSession &session, MixChannel &target) {
+    return onChannel(session, channel, [&](MixSession &, MixChannel &target) {
       work(session, target);
       return uint32_t(HXMixResult_NoError);
     });
-  return withSession(handle, [&](MixSession &session) {
-    for (int i = 0; i < session.channelCount; ++i)
-      work(session, *session.channels[i]);
-    return uint32_t(HXMixResult_NoError);
+  for (int i = 0; i < session.channelCount; ++i)
+    work(session, *session.channels[i]);
+  return uint32_t(HXMixResult_NoError);
+}
+
+template <class Work> uint32_t forChannels(HXSESSION handle, int channel, uint32_t flags, Work work) {
+  return withSession(handle, [&](MixSession &session) { return onChannels(session, channel, flags, work); });
+}
+
+// A setting change through the frame: built once the arguments have passed
+// (make() returns it), applied to the channel (or every channel) under the
+// lock.
+template <class Make>
+uint32_t applyChange(HXSESSION handle, int channel, uint32_t flags, const Arguments &arguments, Make make) {
+  return withSession(handle, arguments, [&](MixSession &session) {
+    const SettingChange change = make();
+    return onChannels(session, channel, flags,
+                      [&](MixSession &, MixChannel &target) { target.applyChange(change, flags); });
   });
 }
 
-// A setting change through the frame: built before the lock, applied to
-// the channel (or every channel) under it.
 inline uint32_t applyChange(HXSESSION handle, int channel, uint32_t flags, const SettingChange &change) {
-  return forChannels(handle, channel, flags,
-                     [&](MixSession &, MixChannel &target) { target.applyChange(change, flags); });
+  return applyChange(handle, channel, flags, Arguments(), [&] { return change; });
 }
 
 } // namespace hx::api

@@ -30,11 +30,17 @@ uint32_t HXWINAPI HXWaveMixGetErrorText(int number, char *buffer, int size) {
   uint32_t result = text ? HXMixResult_NoError : HXMixResult_InvalidParam;
   if (!text)
     text = "Unknown error number.";
-  if (!buffer || size <= 0)
+  if (size <= 0) {
+    hx::setLastError(HXMixError_BadValue);
     return HXMixResult_InvalidParam;
+  }
   std::size_t length = std::strlen(text);
   if (length > std::size_t(size) - 1)
     length = std::size_t(size) - 1;
+  if (!hx::isReadableMemory(buffer, length + 1)) {
+    hx::setLastError(HXMixError_BadPointer);
+    return HXMixResult_InvalidParam;
+  }
   std::memcpy(buffer, text, length);
   buffer[length] = '\0';
   return result;

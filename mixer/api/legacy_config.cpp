@@ -4,7 +4,7 @@ namespace hx {
 
 MixConfig translateLegacyConfig(const LegacyMixConfig &legacy) {
   MixConfig config{};
-  config.size = 36;
+  config.size = HXMixConfig_Size;
   uint32_t flags = legacy.flags;
   if (flags & HXMixLegacy_WritePrimary)
     config.flags |= HXMix_WritePrimary;

@@ -26,6 +26,11 @@ static_assert(offsetof(MixPlayRecord, rightWave) == 32 && offsetof(MixPlayRecord
 static_assert(sizeof(MixPlayParams) == 36 && offsetof(MixPlayParams, start) == 20 && offsetof(MixPlayParams, end) == 32);
 static_assert(sizeof(WaveMemoryDesc) == 14 && offsetof(WaveMemoryDesc, id) == 12);
 static_assert(sizeof(WaveStreamDesc) == 18 && offsetof(WaveStreamDesc, id) == 16);
+static_assert(HXMixConfig_Size == 36 && HXLegacyMixConfig_Size == 20);
+static_assert(HXMixInfo_Size == 20 && HXMixInfoEx_Size == 16);
+static_assert(HXDistanceMapping_Size == 16 && HXDistanceMapping_ShortSize == 12);
+static_assert(HXMixPlayRecord_Size == 48 && HXMixPlayRecord_ShortSize == 32);
+static_assert(HXMixPlayParams_Size == 36 && HXMixPlayParams_ShortSize == 20);
 #endif
 // Everywhere: the public part of WaveData ends where the library's begins.
 static_assert(offsetof(WaveData, format) == 16 + sizeof(WaveBlockHeader) + 16);

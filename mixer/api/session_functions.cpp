@@ -6,6 +6,7 @@
 #include "mixer/session/session_registry.h"
 
 using namespace hx;
+using hx::api::Arguments;
 using hx::api::withSession;
 
 namespace {
@@ -14,11 +15,22 @@ HXSESSION handleOf(MixSession *session) { return reinterpret_cast<HXSESSION>(ses
 
 extern "C" {
 
-HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *config) {
-  MixConfig defaults{};
-  defaults.size = 36;
+HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *caller) {
+  MixConfig config{};
+  config.size = HXMixConfig_Size;
+  if (caller) {
+    if (Arguments arguments = Arguments().sizedRecord(caller); arguments.refused()) {
+      arguments.refuse();
+      return nullptr;
+    }
+    config = api::sizedCopy(*caller, config);
+  }
+  if (config.channelCount < 0 || config.channelCount > HXMix_MaxChannels) {
+    setLastError(HXMixError_BadValue);
+    return nullptr;
+  }
   MixSession *session = nullptr;
-  if (int error = MixSession::create(config ? *config : defaults, session)) {
+  if (int error = MixSession::create(config, session)) {
     setLastError(error);
     return nullptr;
   }
@@ -28,7 +40,11 @@ HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *config) {
 HXSESSION HXWINAPI HXWaveMixInit(void) { return HXWaveMixInitEx(nullptr); }
 
 HXSESSION HXWINAPI HXWaveMixConfigureInit(const LegacyMixConfig *legacy) {
-  MixConfig config = translateLegacyConfig(*legacy);
+  if (Arguments arguments = Arguments().sizedRecord(legacy); arguments.refused()) {
+    arguments.refuse();
+    return nullptr;
+  }
+  MixConfig config = translateLegacyConfig(api::sizedCopy(*legacy, LegacyMixConfig{}));
   return HXWaveMixInitEx(&config);
 }
 
@@ -64,7 +80,7 @@ uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION handle, uint32_t values, uint32_
 }
 
 uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION handle, uint32_t *options) {
-  return withSession(handle, [&](MixSession &session) {
+  return withSession(handle, Arguments().record(options), [&](MixSession &session) {
     *options = session.options;
     return uint32_t(HXMixResult_NoError);
   });
@@ -81,14 +97,14 @@ uint32_t HXWINAPI HXWaveMixSetSpeakerPlacement(HXSESSION handle, int placement) 
 uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION handle, int *placement) {
   if (!placement)
     return HXMixResult_InvalidParam;
-  return withSession(handle, [&](MixSession &session) {
+  return withSession(handle, Arguments().record(placement), [&](MixSession &session) {
     *placement = session.speakerPlacement;
     return uint32_t(HXMixResult_NoError);
   });
 }
 
 uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION handle, void **directSound) {
-  return withSession(handle, [&](MixSession &session) {
+  return withSession(handle, Arguments().record(directSound), [&](MixSession &session) {
     *directSound = session.device->directSound();
     return uint32_t(HXMixResult_NoError);
   });
@@ -102,7 +118,7 @@ uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION handle) {
 }
 
 uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION handle, MixProfile *record, uint32_t) {
-  return withSession(handle, [&](MixSession &session) {
+  return withSession(handle, Arguments().record(record), [&](MixSession &session) {
     ProfileCounters &p = session.profile;
     p.stop();
     *record = MixProfile{p.passes, p.mixTicks, p.writeTicks, p.pumpTicks, p.elapsedTicks};

@@ -3,20 +3,43 @@
 #include "mixer/api/frame.h"
 #include "mixer/dsp/numeric.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 using namespace hx;
 using hx::api::applyChange;
+using hx::api::Arguments;
 using hx::api::withChannel;
 
 namespace {
 
+// The ranges the setters hold their integers and decibels to (the header
+// gives them beside each function).
+constexpr int kLowestFrequency = 100, kHighestFrequency = 200000;
+constexpr int kLongestPanRate = 60000;
+constexpr float kDeepestConeAttenuation = 100.0f;
+
 SettingChange vectorChange(int type, const Vector3 &v) { return SettingChange::ofFloats(type, v.x, v.y, v.z); }
 
-// Getters that read the channel's values as they are now.
-template <class Read> uint32_t readChannel(HXSESSION handle, int channel, Read read) {
-  return withChannel(handle, channel, [&](MixSession &session, MixChannel &target) {
+uint32_t applyVector(HXSESSION session, int channel, uint32_t flags, int type, const Vector3 *v) {
+  return applyChange(session, channel, flags, Arguments().finiteVector(v), [&] { return vectorChange(type, *v); });
+}
+
+// Getters that read the channel's values as they are now into an output
+// record the arguments have checked.
+template <class Read> uint32_t readChannel(HXSESSION handle, int channel, const Arguments &arguments, Read read) {
+  return withChannel(handle, channel, arguments, [&](MixSession &session, MixChannel &target) {
     read(session, target);
     return uint32_t(HXMixResult_NoError);
   });
+}
+
+// Rounded to the nearest integer that int32_t holds; not-a-number gives 0.
+int32_t heldToInt(double x) {
+  if (std::isnan(x))
+    return 0;
+  return roundToInt(std::clamp(x, double(INT_MIN), double(INT_MAX)));
 }
 
 } // namespace
@@ -36,23 +59,29 @@ uint32_t HXWINAPI HXWaveMixSetVolume(HXSESSION session, int channel, uint32_t fl
 }
 
 uint32_t HXWINAPI HXWaveMixGetVolume(HXSESSION session, int channel, int *volume) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) { *volume = c.volume; });
+  return readChannel(session, channel, Arguments().record(volume),
+                     [&](MixSession &, MixChannel &c) { *volume = c.volume; });
 }
 
 uint32_t HXWINAPI HXWaveMixSetFrequency(HXSESSION session, int channel, uint32_t flags, int hertz) {
+  if (hertz != -1)
+    hertz = std::clamp(hertz, kLowestFrequency, kHighestFrequency);
   return applyChange(session, channel, flags, SettingChange::ofInts(FrequencySetting, hertz));
 }
 
 uint32_t HXWINAPI HXWaveMixGetFrequency(HXSESSION session, int channel, int *hertz) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) { *hertz = c.frequency; });
+  return readChannel(session, channel, Arguments().record(hertz),
+                     [&](MixSession &, MixChannel &c) { *hertz = c.frequency; });
 }
 
 uint32_t HXWINAPI HXWaveMixSetPanRate(HXSESSION session, int channel, uint32_t flags, int milliseconds) {
+  milliseconds = std::clamp(milliseconds, 0, kLongestPanRate);
   return applyChange(session, channel, flags, SettingChange::ofInts(PanRateSetting, milliseconds));
 }
 
 uint32_t HXWINAPI HXWaveMixGetPanRate(HXSESSION session, int channel, int *milliseconds) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) { *milliseconds = c.panRate; });
+  return readChannel(session, channel, Arguments().record(milliseconds),
+                     [&](MixSession &, MixChannel &c) { *milliseconds = c.panRate; });
 }
 
 // The pan range is checked before anything else, even the handle.
@@ -63,47 +92,49 @@ uint32_t HXWINAPI HXWaveMixSetPan(HXSESSION session, int channel, uint32_t flags
 }
 
 uint32_t HXWINAPI HXWaveMixGetPan(HXSESSION session, int channel, int *pan) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) {
+  return readChannel(session, channel, Arguments().record(pan), [&](MixSession &, MixChannel &c) {
     c.recomputeIfDirty();
     *pan = panFromAzimuth(c.polar.azimuth);
   });
 }
 
 uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t flags, const RoomPosition *p) {
-  return applyChange(session, channel, flags,
-                     SettingChange::ofInts(RoomPositionSetting, p->azimuth, p->range, p->elevation));
+  return applyChange(session, channel, flags, Arguments().record(p),
+                     [&] { return SettingChange::ofInts(RoomPositionSetting, p->azimuth, p->range, p->elevation); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetPosition(HXSESSION session, int channel, RoomPosition *position) {
-  return readChannel(session, channel, [&](MixSession &s, MixChannel &c) {
+  return readChannel(session, channel, Arguments().record(position), [&](MixSession &s, MixChannel &c) {
     c.recomputeIfDirty();
-    *position = RoomPosition{roundToInt(c.polar.azimuth), roundToInt(c.polar.range / s.listener.roomSize * 32767),
-                             roundToInt(c.polar.elevation)};
+    *position = RoomPosition{heldToInt(c.polar.azimuth), heldToInt(double(c.polar.range) / s.listener.roomSize * 32767),
+                             heldToInt(c.polar.elevation)};
   });
 }
 
-uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint32_t flags,
-                                            const PolarPosition *p) {
-  return applyChange(session, channel, flags,
-                     SettingChange::ofFloats(PolarPositionSetting, p->azimuth, p->range, p->elevation));
+uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint32_t flags, const PolarPosition *p) {
+  Arguments arguments;
+  if (!arguments.record(p).refused())
+    arguments.finite(p->azimuth).finite(p->range).finite(p->elevation);
+  return applyChange(session, channel, flags, arguments,
+                     [&] { return SettingChange::ofFloats(PolarPositionSetting, p->azimuth, p->range, p->elevation); });
 }
 
 // A null record is refused before the handle test, without a last error.
 uint32_t HXWINAPI HXWaveMixGetPolarPosition(HXSESSION session, int channel, PolarPosition *position) {
   if (!position)
     return HXMixResult_InvalidParam;
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) {
+  return readChannel(session, channel, Arguments().record(position), [&](MixSession &, MixChannel &c) {
     c.recomputeIfDirty();
     *position = c.polar;
   });
 }
 
 uint32_t HXWINAPI HXWaveMixSetSourcePosition(HXSESSION session, int channel, uint32_t flags, const Vector3 *p) {
-  return applyChange(session, channel, flags, vectorChange(SourcePositionSetting, *p));
+  return applyVector(session, channel, flags, SourcePositionSetting, p);
 }
 
 uint32_t HXWINAPI HXWaveMixGetSourcePosition(HXSESSION session, int channel, Vector3 *position) {
-  return readChannel(session, channel, [&](MixSession &s, MixChannel &c) {
+  return readChannel(session, channel, Arguments().record(position), [&](MixSession &s, MixChannel &c) {
     if (c.worldMode) {
       *position = c.source.motion.position;
       return;
@@ -115,23 +146,39 @@ uint32_t HXWINAPI HXWaveMixGetSourcePosition(HXSESSION session, int channel, Vec
 }
 
 uint32_t HXWINAPI HXWaveMixSetSourceVelocity(HXSESSION session, int channel, uint32_t flags, const Vector3 *v) {
-  return applyChange(session, channel, flags, vectorChange(SourceVelocitySetting, *v));
+  return applyVector(session, channel, flags, SourceVelocitySetting, v);
 }
 
 uint32_t HXWINAPI HXWaveMixGetSourceVelocity(HXSESSION session, int channel, Vector3 *velocity) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) { *velocity = c.source.motion.velocity; });
+  return readChannel(session, channel, Arguments().record(velocity),
+                     [&](MixSession &, MixChannel &c) { *velocity = c.source.motion.velocity; });
 }
 
-// Two changes, the orientation first; the result is the second one's.
+// Two changes, the orientation first; the result is the second one's. Both
+// are judged first, so a refused cone changes nothing.
 uint32_t HXWINAPI HXWaveMixSetSourceCone(HXSESSION session, int channel, uint32_t flags, const Vector3 *orientation,
                                          float angle, float outsideAttenuation) {
-  applyChange(session, channel, flags, vectorChange(ConeOrientationSetting, *orientation));
-  return applyChange(session, channel, flags, SettingChange::ofFloats(ConeSetting, angle, angle, outsideAttenuation));
+  Arguments arguments;
+  arguments.finiteVector(orientation).finite(angle).finite(outsideAttenuation);
+  return api::withSession(session, arguments, [&](MixSession &s) {
+    const SettingChange towards = vectorChange(ConeOrientationSetting, *orientation);
+    const SettingChange cone = SettingChange::ofFloats(ConeSetting, angle, angle,
+                                                       std::clamp(outsideAttenuation, 0.0f, kDeepestConeAttenuation));
+    api::onChannels(s, channel, flags, [&](MixSession &, MixChannel &c) { c.applyChange(towards, flags); });
+    return api::onChannels(s, channel, flags, [&](MixSession &, MixChannel &c) { c.applyChange(cone, flags); });
+  });
 }
 
 uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3 *orientation, float *angle,
                                          float *outsideAttenuation) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) {
+  Arguments arguments;
+  if (orientation)
+    arguments.record(orientation);
+  if (angle)
+    arguments.record(angle);
+  if (outsideAttenuation)
+    arguments.record(outsideAttenuation);
+  return readChannel(session, channel, arguments, [&](MixSession &, MixChannel &c) {
     if (orientation)
       *orientation = c.source.coneOrientation;
     if (angle)
@@ -141,19 +188,26 @@ uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3
   });
 }
 
+// A null record gives 11 without a last error, after the handle test.
 uint32_t HXWINAPI HXWaveMixSetDistanceMapping(HXSESSION session, int channel, uint32_t flags,
-                                              const DistanceMapping *mapping) {
+                                              const DistanceMapping *caller) {
   if (!api::sessionOf(session))
     return HXMixResult_InvalidHandle;
-  if (!mapping)
+  if (!caller)
     return HXMixResult_InvalidParam;
-  float rolloff = mapping->size > 15 ? mapping->rolloff : 1.0f;
-  return applyChange(session, channel, flags,
-                     SettingChange::ofFloats(DistanceMappingSetting, mapping->minDistance, mapping->maxDistance, rolloff));
+  DistanceMapping mapping{HXDistanceMapping_Size, 1.0f, 100.0f, 1.0f};
+  Arguments arguments;
+  if (!arguments.sizedRecord(caller).refused()) {
+    mapping = api::sizedCopy(*caller, DistanceMapping{HXDistanceMapping_Size, 1.0f, 100.0f, 1.0f});
+    arguments.finite(mapping.minDistance).finite(mapping.maxDistance).finite(mapping.rolloff);
+  }
+  return applyChange(session, channel, flags, arguments, [&] {
+    return SettingChange::ofFloats(DistanceMappingSetting, mapping.minDistance, mapping.maxDistance, mapping.rolloff);
+  });
 }
 
 uint32_t HXWINAPI HXWaveMixGetDistanceMapping(HXSESSION session, int channel, DistanceMapping *mapping) {
-  return readChannel(session, channel, [&](MixSession &, MixChannel &c) {
+  return readChannel(session, channel, Arguments().record(mapping), [&](MixSession &, MixChannel &c) {
     mapping->minDistance = c.source.minDistance;
     mapping->maxDistance = c.source.maxDistance;
     mapping->rolloff = c.source.rolloff;

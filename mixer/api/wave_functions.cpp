@@ -7,10 +7,20 @@
 
 extern "C" {
 
-// The session is not used: waves belong to no session.
+// The session is not used: waves belong to no session. The descriptors of
+// memory and stream waves are records of the caller's and checked as such.
 WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION, const void *name, void *module, uint32_t flags) {
   if (!name)
     return nullptr;
+  hx::api::Arguments arguments;
+  if ((flags & 0xFF) == HXWaveOpen_Memory)
+    arguments.record(static_cast<const WaveMemoryDesc *>(name));
+  else if ((flags & 0xFF) == HXWaveOpen_Stream)
+    arguments.record(static_cast<const WaveStreamDesc *>(name));
+  if (arguments.refused()) {
+    arguments.refuse();
+    return nullptr;
+  }
   WaveData *wave = nullptr;
   if (int error = hx::openWave(name, module, flags, &wave)) {
     hx::setLastError(error);

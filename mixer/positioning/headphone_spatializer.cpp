@@ -65,7 +65,9 @@ void HeadphoneSpatializer::clearHistory() {
 }
 
 void HeadphoneSpatializer::computeGains() {
-  nearFactor_ = range_ < kHeadRadius ? range_ / kHeadRadius : 1.0f;
+  // A range below 0 counts as 0: the factor stays in 0..1 and with it every
+  // index and delay derived from it.
+  nearFactor_ = range_ < kHeadRadius ? std::max(range_, 0.0f) / kHeadRadius : 1.0f;
   directGain_ = volume_ * nearFactor_;
   // A minimum distance of 0 would divide by zero: such a source is not
   // attenuated by distance.

@@ -7,6 +7,8 @@
 #include "mixer/wave/wave_reader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace hx {
 
@@ -118,21 +120,25 @@ void MixChannel::applyVolume() {
     spatializer->setVolume(0.0f);
     return;
   }
-  int v = volume;
+  // Held to silent .. full scale, so no gain downstream exceeds 1.
+  double v = volume;
   if (worldMode)
-    v = roundToInt(double(v) * coneGain);
-  v = std::min(v, 32767);
-  spatializer->setVolume(float(v) * (1.0f / 32767));
+    v = std::nearbyint(v * coneGain);
+  spatializer->setVolume(std::isnan(v) ? 0.0f : float(std::clamp(v, 0.0, 32767.0)) * (1.0f / 32767));
 }
 
 void MixChannel::applyPitch(bool glide) {
   PlayEntry *head = queue.head();
   if (!head)
     return;
-  int srcRate = int(head->readerLeft->format().samplesPerSec);
-  targetStep = uint32_t(mulDivRound(roundToInt(double(srcRate) * dopplerFactor), 0x10000, sampleRate));
+  // Steps are held below 2^31, where a glide's difference of two steps
+  // still fits 32 bits.
+  int64_t srcRate = head->readerLeft->format().samplesPerSec;
+  int64_t step =
+      sampleRate > 0 ? (std::llround(double(srcRate) * dopplerFactor) * 0x10000 + sampleRate / 2) / sampleRate : 0;
   if (frequency != -1)
-    targetStep = uint32_t(mulDivRound(int32_t(targetStep), frequency, srcRate));
+    step = srcRate > 0 ? (std::min<int64_t>(step, INT32_MAX) * frequency + srcRate / 2) / srcRate : 0;
+  targetStep = uint32_t(std::clamp<int64_t>(step, 0, INT32_MAX));
   stepIncrement = 0;
   if (glide && rampSamples > 0) {
     glideRemaining = rampSamples;

@@ -91,14 +91,18 @@ float dopplerFactor(const Vector3 &rel, float range, const Vector3 &listenerVelo
   if (range == 0.0f || speedOfSound == 0.0f)
     return 1.0f;
   float x = dot(minus(sourceVelocity, listenerVelocity), rel) / (range * speedOfSound);
-  if (x == 0.0f)
+  if (x == 0.0f || std::isnan(x)) // not a number: positions so far out that they overflow
     return 1.0f;
   if (x <= -1.0f)
     return 10.0f;
   return std::min(1.0f / (1.0f + x), 10.0f);
 }
 
+// Whole turns are taken off first (exactly, by fmod), so that a far-out
+// azimuth gives the step a near one would.
 int panFromAzimuth(float azimuth) {
+  if (std::fabs(azimuth) >= 360.0f)
+    azimuth = std::fmod(azimuth, 360.0f);
   int n = roundToInt(azimuth * (1.0f / 6)) + 15;
   if (n > 60)
     n -= 60 * ((n - 1) / 60);

@@ -13,7 +13,9 @@ int PlayEntry::position() const { return readerLeft ? readerLeft->position() : 0
 int64_t PlayEntry::lengthMs() const {
   if (loops == -1)
     return -1;
-  int64_t frames = int64_t(std::max(loopEnd - loopStart, 0)) * loops + std::max(end - start, 0);
+  // Held to 2^40 frames (years of sound), so the sums stay far from overflow.
+  int64_t frames =
+      std::min(int64_t(std::max(loopEnd - loopStart, 0)) * loops + std::max(end - start, 0), int64_t(1) << 40);
   int rate = int(readerLeft->format().samplesPerSec);
   if (rate == 0)
     return 0;

@@ -55,8 +55,10 @@ uint32_t MixSession::submit(PlayEntry *entry, int *picked) {
   if (!failure)
     *picked = entry->channel;
   pumpDevice();
-  if (!failure)
-    failure = heldFailure;
+  // The result is this call's entry's; a held entry that found no channel
+  // leaves its number behind.
+  if (heldFailure)
+    setLastError(heldFailure);
   if (!failure)
     return HXMixResult_NoError;
   setLastError(failure);

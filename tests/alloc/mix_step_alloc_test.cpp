@@ -72,9 +72,9 @@ TEST_F(MixStepAllocation, TheMixStepNeverAllocates) {
   ASSERT_TRUE(mono && other && stereo && file && stream);
   waves.push_back(stream);
 
-  MixPlayParams loopPoints{36, nullptr, nullptr, countFinished, 0, 0, 100, 300, 0};
-  MixPlayParams notify{16, nullptr, nullptr, countFinished, 0, 0, 0, 0, 0};
-  MixPlayParams pair{16, other, nullptr, countFinished, 0, 0, 0, 0, 0};
+  MixPlayParams loopPoints{HXMixPlayParams_Size, nullptr, nullptr, countFinished, 0, 0, 100, 300, 0};
+  MixPlayParams notify{HXMixPlayParams_ShortSize, nullptr, nullptr, countFinished, 0, 0, 0, 0, 0};
+  MixPlayParams pair{HXMixPlayParams_ShortSize, other, nullptr, countFinished, 0, 0, 0, 0, 0};
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, mono, 3, &loopPoints), 0u);
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, other, 0, &notify), 0u);
   EXPECT_EQ(HXWaveMixPlayEx(s, 1, 0, stereo, 2, &notify), 0u);

@@ -64,7 +64,7 @@ TEST_F(Channels, LoopPointsPlayTheirPassesAndNotifyOnce) {
   HXWaveMixOpenChannel(s, 0, 0);
   RecordingSpatializer &heard = record(s, 0);
   int &done = doneCounts[0] = 0;
-  MixPlayParams params{36, nullptr, nullptr, countDone, 0, 0, 100, 200, 300};
+  MixPlayParams params{HXMixPlayParams_Size, nullptr, nullptr, countDone, 0, 0, 100, 200, 300};
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(400), 2, &params), 0u);
   EXPECT_EQ(done, 0);
   mix(s, 1000);
@@ -78,14 +78,14 @@ TEST_F(Channels, LoopPointsPlayTheirPassesAndNotifyOnce) {
 
 TEST_F(Channels, PlayExRefusesPositionsOutsideTheWave) {
   WaveData *wave = rampWave(400);
-  const MixPlayParams bad[] = {{36, nullptr, nullptr, nullptr, 0, 401, 0, 0, 0},
-                               {36, nullptr, nullptr, nullptr, 0, 0, -1, 0, 0},
-                               {36, nullptr, nullptr, nullptr, 0, 0, 0, 500, 0}};
+  const MixPlayParams bad[] = {{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 401, 0, 0, 0},
+                               {HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, -1, 0, 0},
+                               {HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, 0, 500, 0}};
   for (const MixPlayParams &params : bad) {
     EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, &params), 11u);
-    EXPECT_EQ(HXWaveMixGetLastError(), 0u);
+    EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadValue));
   }
-  MixPlayParams unordered{36, nullptr, nullptr, nullptr, 0, 300, 200, 100, 400};
+  MixPlayParams unordered{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 300, 200, 100, 400};
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, &unordered), 0u);
   EXPECT_EQ(HXWaveMixPlayEx(s, 8, 0, wave, 0, nullptr), 11u);
   EXPECT_EQ(HXWaveMixGetLastError(), 10u);
@@ -111,7 +111,8 @@ TEST_F(Channels, PickingRules) {
   HXWaveMixOpenChannel(s, 2, 0);
   HXWaveMixOpenChannel(s, 5, 0);
   WaveData *longWave = rampWave(22050), *shortWave = rampWave(2205);
-  MixPlayRecord record{32, s, 0, longWave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr, {}};
+  MixPlayRecord record{HXMixPlayRecord_ShortSize, s, 0, longWave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr,
+                       {}};
   ASSERT_EQ(HXWaveMixPlay(&record), 0u);
   EXPECT_EQ(int(record.channel), 2); // the first idle one
   record.channel = 0;
@@ -137,7 +138,7 @@ TEST_F(Channels, StopFlushPauseRestart) {
   HXWaveMixOpenChannel(s, 0, 0);
   RecordingSpatializer &heard = record(s, 0);
   int &done = doneCounts[1] = 0;
-  MixPlayParams params{16, nullptr, nullptr, countDone, 1, 0, 0, 0, 0};
+  MixPlayParams params{HXMixPlayParams_ShortSize, nullptr, nullptr, countDone, 1, 0, 0, 0, 0};
   WaveData *wave = rampWave(300);
   HXWaveMixPlayEx(s, 0, 0, wave, -1, &params);
   HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
@@ -169,7 +170,7 @@ TEST_F(Channels, FreeingAWaveRemovesItsEntriesEverywhere) {
   for (int c = 0; c < 2; ++c)
     HXWaveMixOpenChannel(s, c, 0);
   int &done = doneCounts[1] = 0;
-  MixPlayParams params{16, nullptr, nullptr, countDone, 1, 0, 0, 0, 0};
+  MixPlayParams params{HXMixPlayParams_ShortSize, nullptr, nullptr, countDone, 1, 0, 0, 0, 0};
   WaveData *wave = rampWave(1000), *other = rampWave(1000);
   HXWaveMixPlayEx(s, 0, 0, wave, 0, &params);
   HXWaveMixPlayEx(s, 1, 0, other, 0, &params);
@@ -191,7 +192,7 @@ TEST_F(Channels, PlayPosition) {
   EXPECT_EQ(HXWaveMixGetPlayPosition(s, 0, &playing, &position, 1), 0u);
   EXPECT_EQ(playing, nullptr);
   EXPECT_EQ(position, 0u);
-  MixPlayParams params{36, nullptr, nullptr, nullptr, 0, 1000, 0, 0, 0};
+  MixPlayParams params{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 1000, 0, 0, 0};
   HXWaveMixPlayEx(s, 0, 0, wave, 0, &params);
   mix(s, 1205);
   struct Case {
@@ -233,7 +234,8 @@ TEST_F(Channels, WindowAndEventNotifications) {
   ASSERT_NE(window, nullptr);
   HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   WaveData *wave = rampWave(100);
-  MixPlayParams params{16, nullptr, window, reinterpret_cast<HXWaveMixDoneCallback>(event), 0, 0, 0, 0, 0};
+  auto *asCallback = reinterpret_cast<HXWaveMixDoneCallback>(event);
+  MixPlayParams params{HXMixPlayParams_ShortSize, nullptr, window, asCallback, 0, 0, 0, 0, 0};
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, HXMixPlay_PickChannel | HXMixPlay_SignalEvent, wave, 0, &params), 0u);
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
@@ -257,7 +259,8 @@ TEST_F(Channels, EventNotification) {
   HXWaveMixOpenChannel(s, 0, 0);
   int fd = eventfd(0, EFD_NONBLOCK);
   ASSERT_GE(fd, 0);
-  MixPlayParams params{16, nullptr, nullptr, reinterpret_cast<HXWaveMixDoneCallback>(intptr_t(fd)), 0, 0, 0, 0, 0};
+  auto *asCallback = reinterpret_cast<HXWaveMixDoneCallback>(intptr_t(fd));
+  MixPlayParams params{HXMixPlayParams_ShortSize, nullptr, nullptr, asCallback, 0, 0, 0, 0, 0};
   WaveData *wave = rampWave(100);
   HXWaveMixPlayEx(s, 0, HXMixPlay_SignalEvent, wave, 0, &params);
   HXWaveMixPlayEx(s, 0, HXMixPlay_PulseEventFlag, wave, 0, &params);

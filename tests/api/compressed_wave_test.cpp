@@ -101,7 +101,7 @@ TEST_F(CompressedWaves, PlaysFromTheStartFrameAndLoopsFromTheFirstBlock) {
   ASSERT_NE(wave, nullptr);
   RecordingSpatializer &heard = record(s, 0);
   // From inside the third block to the end, then once more from the start.
-  MixPlayParams params{36, nullptr, nullptr, nullptr, 0, 1100, 0, 0, 0};
+  MixPlayParams params{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 1100, 0, 0, 0};
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 1, &params), 0u);
   mix(s, 4000);
   std::vector<int> all = decoded(), expected(all.begin() + 1100, all.end());

@@ -130,7 +130,7 @@ TEST_F(Geometry, SilentBeyondTheMaximumDistance) {
 }
 
 TEST_F(Geometry, DistanceMapping) {
-  DistanceMapping mapping{16, 2, 40, 12};
+  DistanceMapping mapping{HXDistanceMapping_Size, 2, 40, 12};
   ASSERT_EQ(HXWaveMixSetDistanceMapping(s, 0, 0, &mapping), 0u);
   DistanceMapping back{99, 0, 0, 0};
   HXWaveMixGetDistanceMapping(s, 0, &back);

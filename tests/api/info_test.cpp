@@ -90,7 +90,7 @@ TEST(LegacyConfig, TranslatesEachFlag) {
     legacy.channelCount = 12;
     legacy.latencyMs = 80;
     MixConfig config = hx::translateLegacyConfig(legacy);
-    EXPECT_EQ(config.size, 36u);
+    EXPECT_EQ(config.size, uint32_t(HXMixConfig_Size));
     EXPECT_EQ(config.flags, c.expectedFlags) << c.flags;
     EXPECT_EQ(config.samplesPerSec, c.expectedRate) << c.flags;
     EXPECT_EQ(config.output, c.expectedOutput) << c.flags;

@@ -51,11 +51,11 @@ TEST_F(Mixing, SilenceAfterTheStageIsIdle) {
 
 TEST_F(Mixing, EmptyForeverLoopsGiveUpWithinTheStep) {
   doneCount = 0;
-  MixPlayParams params{16, nullptr, nullptr, countDone, 0, 0, 0, 0, 0};
+  MixPlayParams params{HXMixPlayParams_ShortSize, nullptr, nullptr, countDone, 0, 0, 0, 0, 0};
   HXWaveMixPlayEx(s, 0, 0, rampWave(0), -1, &params);
-  MixPlayParams emptyLoop{36, nullptr, nullptr, countDone, 0, 0, 50, 50, 100};
+  MixPlayParams emptyLoop{HXMixPlayParams_Size, nullptr, nullptr, countDone, 0, 0, 50, 50, 100};
   HXWaveMixPlayEx(s, 0, 0, rampWave(100), -1, &emptyLoop);
-  MixPlayParams countedEmptyLoop{36, nullptr, nullptr, countDone, 0, 0, 50, 50, 100};
+  MixPlayParams countedEmptyLoop{HXMixPlayParams_Size, nullptr, nullptr, countDone, 0, 0, 50, 50, 100};
   HXWaveMixPlayEx(s, 0, 0, rampWave(100), 30000, &countedEmptyLoop);
   mix(s, 256);
   EXPECT_EQ(doneCount, 3);

@@ -79,7 +79,7 @@ protected:
   HXSESSION open(uint32_t rate = 22050, int latencyMs = 40, int channels = 0, int math = 0,
                  int output = HXMixOutput_WaveOut) {
     MixConfig config{};
-    config.size = 36;
+    config.size = HXMixConfig_Size;
     config.flags = HXMix_ManualPump;
     config.samplesPerSec = rate;
     config.latencyMs = latencyMs;

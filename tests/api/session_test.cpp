@@ -54,7 +54,7 @@ TEST_F(Session, RecordValuesAreKept) {
                         {22050, 0, 12, mmxEngine(), 1024},
                         {22050, 7, 0, mmxEngine(), 1024}};
   for (const Case &c : cases) {
-    MixConfig config{36, HXMix_ManualPump, c.rate, nullptr, nullptr, c.channels, 0, 40, c.math};
+    MixConfig config{HXMixConfig_Size, HXMix_ManualPump, c.rate, nullptr, nullptr, c.channels, 0, 40, c.math};
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.rate;
     EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate);
@@ -64,7 +64,7 @@ TEST_F(Session, RecordValuesAreKept) {
     EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
   }
   // 48000 Hz is used as given, and the speaker stage has no filters for it.
-  MixConfig config{36, HXMix_ManualPump, 48000, nullptr, nullptr, 0, 0, 40, 0};
+  MixConfig config{HXMixConfig_Size, HXMix_ManualPump, 48000, nullptr, nullptr, 0, 0, 40, 0};
   EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 4u);
 }
@@ -74,7 +74,7 @@ TEST_F(Session, NoDeviceAndUnknownOutput) {
   EXPECT_EQ(HXWaveMixInit(), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 6u);
   setEnv("HXWAVEMIX_AUDIO", ("offline:" + recordPath).c_str());
-  MixConfig config{36, HXMix_ManualPump, 22050, nullptr, nullptr, 0, 7, 40, 0};
+  MixConfig config{HXMixConfig_Size, HXMix_ManualPump, 22050, nullptr, nullptr, 0, 7, 40, 0};
   EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
 }
@@ -100,7 +100,7 @@ TEST_F(Session, ConfigurationFileChoosesPerDevice) {
   };
   for (const Case &c : cases) {
     writeFile(ini, c.text);
-    MixConfig config{36, HXMix_ManualPump, 0, nullptr, nullptr, 0, c.output, 0, 0};
+    MixConfig config{HXMixConfig_Size, HXMix_ManualPump, 0, nullptr, nullptr, 0, c.output, 0, 0};
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.text;
     EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate) << c.text;
@@ -180,6 +180,7 @@ TEST_F(Session, FailedPlacementLeavesNoStage) {
 // Legacy output 1 is DirectSound, 0 is waveOut.
 TEST_F(Session, LegacyConfigurationChoosesTheOutput) {
   LegacyMixConfig legacy{};
+  legacy.size = HXLegacyMixConfig_Size;
   legacy.flags = 0x22 | 0x80;
   legacy.rateCode = 44;
   for (uint16_t output : {1, 0}) {
@@ -247,8 +248,8 @@ TEST_F(Session, DirectSoundSessionRendersFillAheadPerPump) {
 }
 
 TEST_F(Session, DirectSoundDeviceFlagsFollowTheRecord) {
-  MixConfig config{36, HXMix_WritePrimary | HXMix_KeepRunning, 22050, nullptr, nullptr, 0, HXMixOutput_DirectSound, 40,
-                   0};
+  MixConfig config{HXMixConfig_Size, HXMix_WritePrimary | HXMix_KeepRunning, 22050, nullptr, nullptr, 0,
+                   HXMixOutput_DirectSound, 40, 0};
   HXSESSION s = HXWaveMixInitEx(&config);
   ASSERT_TRUE(s) << HXWaveMixGetLastError();
   sessions.push_back(s);
@@ -282,7 +283,7 @@ TEST_F(Session, ApplicationDirectSoundObjectIsTheOneInUse) {
     GTEST_SKIP() << "no sound driver";
   }
   api->setCooperativeLevel(mine, api->findMainWindow(), dsLevel::priority);
-  MixConfig config{36, HXMix_ManualPump, 22050, mine, nullptr, 0, HXMixOutput_DirectSound, 40, 0};
+  MixConfig config{HXMixConfig_Size, HXMix_ManualPump, 22050, mine, nullptr, 0, HXMixOutput_DirectSound, 40, 0};
   HXSESSION s = HXWaveMixInitEx(&config);
   if (!s && HXWaveMixGetLastError() == 6) {
     api->release(mine);

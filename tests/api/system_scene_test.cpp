@@ -37,7 +37,7 @@ protected:
 
 TEST_F(SystemScene, PlaysPositionedWavesAndClosesCleanly) {
   MixConfig config{};
-  config.size = 36;
+  config.size = HXMixConfig_Size;
   config.samplesPerSec = 22050;
   config.latencyMs = 100;
   config.output = HXMixOutput_WaveOut; // DirectSound would come first otherwise
@@ -60,8 +60,8 @@ TEST_F(SystemScene, PlaysPositionedWavesAndClosesCleanly) {
   PolarPosition left{-90, 2, 0};
   Vector3 ahead{0, 5, 0}, flying{0, -30, 0}, listenerAt{0, 0, 0};
   HXWaveMixSetListenerPosition(s, &listenerAt, 0);
-  MixPlayParams notify{16, nullptr, nullptr, countEnd, 0, 0, 0, 0, 0};
-  MixPlayParams loopPoints{36, nullptr, nullptr, countEnd, 0, 0, 2000, 6000, 0};
+  MixPlayParams notify{HXMixPlayParams_ShortSize, nullptr, nullptr, countEnd, 0, 0, 0, 0, 0};
+  MixPlayParams loopPoints{HXMixPlayParams_Size, nullptr, nullptr, countEnd, 0, 0, 2000, 6000, 0};
   for (int c = 0; c < 4; ++c)
     ASSERT_EQ(HXWaveMixOpenChannel(s, c, 0), 0u);
   HXWaveMixSetPolarPosition(s, 0, 0, &left);

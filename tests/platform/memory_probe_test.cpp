@@ -19,5 +19,16 @@ TEST(MemoryProbe, TellsWritableFromOtherMemory) {
   EXPECT_FALSE(isWritableMemory(onStack, ~std::size_t(0))); // wraps around
 }
 
+TEST(MemoryProbe, TellsReadableFromUnmappedMemory) {
+  int onStack[4] = {};
+  std::vector<char> onHeap(1 << 16);
+  EXPECT_TRUE(isReadableMemory(onStack, sizeof onStack));
+  EXPECT_TRUE(isReadableMemory(onHeap.data(), onHeap.size()));
+  EXPECT_TRUE(isReadableMemory(readOnlyText, sizeof readOnlyText));
+  EXPECT_FALSE(isReadableMemory(nullptr, 4));
+  EXPECT_FALSE(isReadableMemory(reinterpret_cast<const void *>(0x10), 4));
+  EXPECT_FALSE(isReadableMemory(onStack, ~std::size_t(0)));
+}
+
 } // namespace
 } // namespace hx

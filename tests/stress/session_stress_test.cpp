@@ -46,7 +46,7 @@ protected:
     setEnv("HXWAVEMIX_AUDIO", ((manual ? "offline:" : "file:") + recordPath).c_str());
     setEnv("HXWAVEMIX_CONFIG", scratchPath("no-such-kavrel95.ini").c_str());
     MixConfig config{};
-    config.size = 36;
+    config.size = HXMixConfig_Size;
     config.flags = manual ? HXMix_ManualPump : 0;
     config.samplesPerSec = 22050;
     config.latencyMs = 40;

@@ -92,7 +92,7 @@ bool Scene::start() {
   PolarPosition above{-60, 3, 40};
   HXWaveMixSetPolarPosition(s_, 1, 0, &above);
   // The fly-by is out of range until it comes close and again once it is gone.
-  DistanceMapping near{16, 2, 40, 1};
+  DistanceMapping near{HXDistanceMapping_Size, 2, 40, 1};
   HXWaveMixSetDistanceMapping(s_, 2, 0, &near);
   Vector3 flyVelocity{20, 0, 0}, arpeggioAt{-4, 3, 0}, pairAt{3, -3, 0}, hornAt{0, 4, 0};
   HXWaveMixSetSourceVelocity(s_, 2, 0, &flyVelocity);
@@ -107,8 +107,8 @@ bool Scene::start() {
 
   int noteFrames = waves_[3].frames() / 4;
   // The first note, then the second and third twenty times, then the rest.
-  MixPlayParams loopPoints{36, nullptr, nullptr, nullptr, 0, 0, noteFrames, 3 * noteFrames, 0};
-  MixPlayParams pair{16, open(waves_[5]), nullptr, nullptr, 0, 0, 0, 0, 0};
+  MixPlayParams loopPoints{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, noteFrames, 3 * noteFrames, 0};
+  MixPlayParams pair{HXMixPlayParams_ShortSize, open(waves_[5]), nullptr, nullptr, 0, 0, 0, 0, 0};
   return play(0, open(waves_[0]), -1) && play(1, open(waves_[1]), -1) && play(2, open(waves_[2]), -1) &&
          play(3, open(waves_[3]), 20, &loopPoints) && pair.rightWave && play(4, open(waves_[4]), -1, &pair) &&
          play(5, open(waves_[6]), -1) && play(6, open(waves_[7]), -1) && play(7, open(waves_[8]), -1);
@@ -163,7 +163,7 @@ Rendering renderScene(int placement, const std::string &wavPath) {
   std::remove(wavPath.c_str()); // the recorder appends to what it finds
   setenv("HXWAVEMIX_AUDIO", ("offline:" + wavPath).c_str(), 1);
   MixConfig config{};
-  config.size = 36;
+  config.size = HXMixConfig_Size;
   config.flags = HXMix_ManualPump;
   config.samplesPerSec = sceneRate;
   config.channelCount = sourceCount;

@@ -6,13 +6,13 @@
 namespace hx {
 
 namespace {
-constexpr DWORD writableProtections =
-    PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-}
+
+constexpr DWORD writableProtections = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+constexpr DWORD readableProtections = writableProtections | PAGE_READONLY | PAGE_EXECUTE_READ;
 
 // Asks the memory manager about each region the range touches; the range
 // itself is never read or written.
-bool isWritableMemory(const void *address, std::size_t size) {
+bool hasProtection(const void *address, std::size_t size, DWORD protections) {
   if (!address)
     return false;
   uintptr_t at = reinterpret_cast<uintptr_t>(address);
@@ -23,11 +23,21 @@ bool isWritableMemory(const void *address, std::size_t size) {
     MEMORY_BASIC_INFORMATION info;
     if (VirtualQuery(reinterpret_cast<const void *>(at), &info, sizeof info) == 0)
       return false;
-    if (info.State != MEM_COMMIT || (info.Protect & PAGE_GUARD) || !(info.Protect & writableProtections))
+    if (info.State != MEM_COMMIT || (info.Protect & PAGE_GUARD) || !(info.Protect & protections))
       return false;
     at = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
   }
   return true;
+}
+
+} // namespace
+
+bool isWritableMemory(const void *address, std::size_t size) {
+  return hasProtection(address, size, writableProtections);
+}
+
+bool isReadableMemory(const void *address, std::size_t size) {
+  return hasProtection(address, size, readableProtections);
 }
 
 } // namespace hx

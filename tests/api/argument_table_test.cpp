@@ -1,0 +1,515 @@
+#include "hxwavemix.h"
+#include "tests/api/offline_session.h"
+
+#include <cstdint>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+// Every exported function with each of its pointer arguments broken in turn,
+// and each function with a session argument called with handles that are not
+// sessions: no fault, and the documented result and last error.
+namespace hx::test {
+namespace {
+
+// Valid arguments for every kind of pointer the functions take; a case
+// replaces one of them by the broken address.
+struct Targets {
+  Vector3 v{}, w{0, 0, 1};
+  PolarPosition polar{};
+  RoomPosition room{};
+  DistanceMapping mapping{HXDistanceMapping_Size, 1, 100, 1};
+  MixProfile profile{};
+  MixInfo info{HXMixInfo_Size, 0, {}, 0};
+  MixInfoEx infoEx{HXMixInfoEx_Size, 0, 0, 0};
+  MixConfig config{};
+  LegacyMixConfig legacy{};
+  MixPlayRecord record{};
+  MixPlayParams params{};
+  WaveMemoryDesc memory{};
+  uint32_t u32 = 0;
+  int number = 0;
+  float real = 0;
+  void *object = nullptr;
+  WaveData *wavePointer = nullptr;
+  char text[64] = {};
+  WaveData *wave = nullptr;
+};
+
+// Hands out the valid pointers of a call, except the one the case breaks.
+class Pointers {
+public:
+  Pointers(int broken, const void *brokenAddress) : broken_(broken), address_(brokenAddress) {}
+  template <class T> T *operator()(int index, T *valid) const {
+    return index == broken_ ? static_cast<T *>(const_cast<void *>(address_)) : valid;
+  }
+
+private:
+  int broken_;
+  const void *address_;
+};
+
+struct Outcome {
+  int64_t result;
+  uint32_t lastError;
+};
+
+constexpr Outcome refusedPointer{11, HXMixError_BadPointer};
+constexpr Outcome refusedHandle{5, HXMixError_BadHandle};
+
+using Call = std::function<int64_t(HXSESSION, Targets &, const Pointers &)>;
+
+// What a null and what an unreadable address in one pointer argument give.
+struct PointerCase {
+  Outcome null;
+  Outcome unreadable;
+};
+
+// Functions that create objects answer null (0 here) with the last error.
+constexpr Outcome refusedCreation{0, HXMixError_BadPointer};
+constexpr PointerCase checked{refusedPointer, refusedPointer};
+// A null that the function's own rules answer (or accept), where an
+// unreadable address is refused all the same.
+constexpr PointerCase nullAnswered(Outcome null) { return {null, refusedPointer}; }
+
+struct Row {
+  const char *name;
+  Call call;
+  // The pointer arguments in order.
+  std::vector<PointerCase> pointers;
+  bool takesSession = true;
+  Outcome badHandle = refusedHandle;
+};
+
+int64_t of(const void *object) { return object ? 1 : 0; }
+
+// A session a case made is closed again at once.
+int64_t created(HXSESSION session) {
+  if (session)
+    HXWaveMixCloseSession(session);
+  return of(session);
+}
+
+const std::vector<Row> &rows() {
+  static const std::vector<Row> table = {
+      {"GetInfo",
+       [](HXSESSION, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetInfo(p(0, &t.info)));
+       },
+       {{{HXMixInfo_Size, 0}, {HXMixInfo_Size, 0}}},
+       false},
+      {"GetInfoEx",
+       [](HXSESSION, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetInfoEx(p(0, &t.infoEx)));
+       },
+       {{{HXMixInfoEx_Size, 0}, {HXMixInfoEx_Size, 0}}},
+       false},
+      {"GetLastError",
+       [](HXSESSION, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixGetLastError());
+       },
+       {},
+       false},
+      {"GetErrorText",
+       [](HXSESSION, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetErrorText(2, p(0, t.text), sizeof t.text));
+       },
+       {checked},
+       false},
+      {"Init",
+       [](HXSESSION, Targets &, const Pointers &) {
+         return created(HXWaveMixInit());
+       },
+       {},
+       false},
+      {"InitEx",
+       [](HXSESSION, Targets &t, const Pointers &p) {
+         return created(HXWaveMixInitEx(p(0, &t.config)));
+       },
+       {{{1, 0}, refusedCreation}},
+       false},
+      {"ConfigureInit",
+       [](HXSESSION, Targets &t, const Pointers &p) {
+         return created(HXWaveMixConfigureInit(p(0, &t.legacy)));
+       },
+       {{refusedCreation, refusedCreation}},
+       false},
+      {"Activate",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixActivate(s, 0));
+       },
+       {}},
+      {"CloseSession",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixCloseSession(s));
+       },
+       {}},
+      {"Pump",
+       [](HXSESSION, Targets &, const Pointers &) {
+         HXWaveMixPump();
+         return int64_t(0);
+       },
+       {},
+       false},
+      {"SetOptions",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetOptions(s, 0, 0));
+       },
+       {}},
+      {"GetOptions",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetOptions(s, p(0, &t.u32)));
+       },
+       {checked}},
+      {"SetSpeakerPlacement",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetSpeakerPlacement(s, 0));
+       },
+       {}},
+      {"GetSpeakerPlacement",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetSpeakerPlacement(s, p(0, &t.number)));
+       },
+       {nullAnswered({11, 0})}},
+      {"GetDirectSound",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetDirectSound(s, p(0, &t.object)));
+       },
+       {checked}},
+      {"StartProfile",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixStartProfile(s));
+       },
+       {}},
+      {"StopProfile",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixStopProfile(s, p(0, &t.profile), 0));
+       },
+       {checked}},
+      {"OpenWave",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         WaveData *wave =
+             HXWaveMixOpenWave(s, p(0, &t.memory), nullptr, HXWaveOpen_Memory);
+         HXWaveMixFreeWave(nullptr, wave);
+         return of(wave);
+       },
+       {{{0, 0}, refusedCreation}},
+       false},
+      {"FreeWave",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixFreeWave(s, nullptr));
+       },
+       {},
+       true,
+       {0, 0}},
+      {"OpenChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixOpenChannel(s, 1, 0));
+       },
+       {}},
+      {"CloseChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixCloseChannel(s, 1, 0));
+       },
+       {}},
+      {"FindChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixFindChannel(s, 0, 0));
+       },
+       {},
+       true,
+       {-1, HXMixError_BadHandle}},
+      {"Play",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         t.record = MixPlayRecord{HXMixPlayRecord_ShortSize,
+                                  s,
+                                  0,
+                                  t.wave,
+                                  nullptr,
+                                  0,
+                                  0,
+                                  -1,
+                                  -1,
+                                  nullptr,
+                                  {}};
+         t.record.wave = p(1, t.wave);
+         return int64_t(HXWaveMixPlay(p(0, &t.record)));
+       },
+       {checked, checked}},
+      {"PlayEx",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         t.params = MixPlayParams{
+             HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0};
+         return int64_t(
+             HXWaveMixPlayEx(s, 0, 0, p(0, t.wave), 0, p(1, &t.params)));
+       },
+       {checked, nullAnswered({0, 0})}},
+      {"StopChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixStopChannel(s, 0, 0));
+       },
+       {}},
+      {"FlushChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixFlushChannel(s, 0, 0));
+       },
+       {}},
+      {"PauseChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixPauseChannel(s, 0, 0));
+       },
+       {}},
+      {"RestartChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixRestartChannel(s, 0, 0));
+       },
+       {}},
+      {"IsChannelDone",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixIsChannelDone(s, 0));
+       },
+       {}},
+      {"GetPlayPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetPlayPosition(s, 0, p(0, &t.wavePointer),
+                                                 p(1, &t.u32), 0));
+       },
+       {checked, checked}},
+      {"Enable",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixEnable(s, 1));
+       },
+       {}},
+      {"EnableChannel",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixEnableChannel(s, 0, 0, 1));
+       },
+       {}},
+      {"SetVolume",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetVolume(s, 0, 0, 100));
+       },
+       {}},
+      {"GetVolume",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetVolume(s, 0, p(0, &t.number)));
+       },
+       {checked}},
+      {"SetFrequency",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetFrequency(s, 0, 0, 11025));
+       },
+       {}},
+      {"GetFrequency",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetFrequency(s, 0, p(0, &t.number)));
+       },
+       {checked}},
+      {"SetPanRate",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetPanRate(s, 0, 0, 33));
+       },
+       {}},
+      {"GetPanRate",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetPanRate(s, 0, p(0, &t.number)));
+       },
+       {checked}},
+      {"SetPan",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetPan(s, 0, 0, 30));
+       },
+       {}},
+      {"GetPan",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetPan(s, 0, p(0, &t.number)));
+       },
+       {checked}},
+      {"SetPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetPosition(s, 0, 0, p(0, &t.room)));
+       },
+       {checked}},
+      {"GetPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetPosition(s, 0, p(0, &t.room)));
+       },
+       {checked}},
+      {"SetPolarPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetPolarPosition(s, 0, 0, p(0, &t.polar)));
+       },
+       {checked}},
+      {"GetPolarPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetPolarPosition(s, 0, p(0, &t.polar)));
+       },
+       {nullAnswered({11, 0})}},
+      {"SetSourcePosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetSourcePosition(s, 0, 0, p(0, &t.v)));
+       },
+       {checked}},
+      {"GetSourcePosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetSourcePosition(s, 0, p(0, &t.v)));
+       },
+       {checked}},
+      {"SetSourceVelocity",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetSourceVelocity(s, 0, 0, p(0, &t.v)));
+       },
+       {checked}},
+      {"GetSourceVelocity",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetSourceVelocity(s, 0, p(0, &t.v)));
+       },
+       {checked}},
+      {"SetSourceCone",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetSourceCone(s, 0, 0, p(0, &t.w), 90, 20));
+       },
+       {checked}},
+      {"GetSourceCone",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetSourceCone(s, 0, p(0, &t.v), p(1, &t.real),
+                                               p(2, &t.real)));
+       },
+       {nullAnswered({0, 0}), nullAnswered({0, 0}), nullAnswered({0, 0})}},
+      {"SetDistanceMapping",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetDistanceMapping(s, 0, 0, p(0, &t.mapping)));
+       },
+       {nullAnswered({11, 0})}},
+      {"GetDistanceMapping",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetDistanceMapping(s, 0, p(0, &t.mapping)));
+       },
+       {checked}},
+      {"SetListenerPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetListenerPosition(s, p(0, &t.v), 0));
+       },
+       {checked}},
+      {"GetListenerPosition",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetListenerPosition(s, p(0, &t.v)));
+       },
+       {checked}},
+      {"SetListenerVelocity",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixSetListenerVelocity(s, p(0, &t.v), 0));
+       },
+       {checked}},
+      {"GetListenerVelocity",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetListenerVelocity(s, p(0, &t.v)));
+       },
+       {checked}},
+      {"SetListenerOrientation",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         Vector3 front{0, 1, 0};
+         return int64_t(
+             HXWaveMixSetListenerOrientation(s, p(0, &front), p(1, &t.w), 0));
+       },
+       {checked, checked}},
+      {"GetListenerOrientation",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(
+             HXWaveMixGetListenerOrientation(s, p(0, &t.v), p(1, &t.w)));
+       },
+       {checked, checked}},
+      {"SetSpeedOfSound",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetSpeedOfSound(s, 340, 0));
+       },
+       {}},
+      {"GetSpeedOfSound",
+       [](HXSESSION s, Targets &t, const Pointers &p) {
+         return int64_t(HXWaveMixGetSpeedOfSound(s, p(0, &t.real)));
+       },
+       {checked}},
+      {"SetRoomSize",
+       [](HXSESSION s, Targets &, const Pointers &) {
+         return int64_t(HXWaveMixSetRoomSize(s, 10, 0));
+       },
+       {}},
+      {"GetRoomSize",
+       [](HXSESSION s, Targets &t,
+          const Pointers
+              &p) { return int64_t(HXWaveMixGetRoomSize(s, p(0, &t.real))); },
+       {checked}},
+  };
+  return table;
+}
+
+// Memory whose 16-bit fields all hold the session signature.
+std::vector<uint16_t> forgedSession(4096, 0x5432);
+
+class ArgumentTable : public OfflineSession {
+protected:
+  void SetUp() override {
+    OfflineSession::SetUp();
+    s = open();
+    ASSERT_TRUE(s);
+    HXWaveMixOpenChannel(s, 0, 0);
+    t.wave = rampWave(100);
+    t.memory = WaveMemoryDesc{nullptr, nullptr, 0, 1}; // no format: a refusal that faults nothing
+    t.config.size = HXMixConfig_Size;
+    t.config.flags = HXMix_ManualPump;
+    t.legacy.size = HXLegacyMixConfig_Size;
+    t.legacy.flags = HXMixLegacy_ManualPump;
+  }
+
+  void expectOutcome(const Row &row, HXSESSION handle, const Pointers &pointers, Outcome expected,
+                     const std::string &what) {
+    HXWaveMixGetLastError();
+    int64_t result = row.call(handle, t, pointers);
+    EXPECT_EQ(result, expected.result) << row.name << ": " << what;
+    EXPECT_EQ(HXWaveMixGetLastError(), expected.lastError) << row.name << ": " << what;
+  }
+
+  HXSESSION s = nullptr;
+  Targets t;
+};
+
+TEST_F(ArgumentTable, ListsEveryFunctionOnce) {
+  std::set<std::string> names;
+  for (const Row &row : rows())
+    names.insert(row.name);
+  EXPECT_EQ(names.size(), 62u);
+}
+
+TEST_F(ArgumentTable, NullAndUnreadablePointersAreRefused) {
+  const void *unreadable = reinterpret_cast<const void *>(uintptr_t(0x10));
+  for (const Row &row : rows())
+    for (int i = 0; i < int(row.pointers.size()); ++i) {
+      const PointerCase &c = row.pointers[size_t(i)];
+      expectOutcome(row, s, Pointers(i, nullptr), c.null, "null pointer " + std::to_string(i));
+      expectOutcome(row, s, Pointers(i, unreadable), c.unreadable, "unreadable pointer " + std::to_string(i));
+    }
+}
+
+TEST_F(ArgumentTable, HandlesThatAreNoSessionsAreRefused) {
+  HXSESSION closed = open();
+  ASSERT_TRUE(closed);
+  this->close(closed);
+  const std::pair<const char *, HXSESSION> handles[] = {
+      {"null", nullptr},
+      {"forged", reinterpret_cast<HXSESSION>(forgedSession.data())},
+      {"unmapped", reinterpret_cast<HXSESSION>(uintptr_t(0x10))},
+      {"read-only", reinterpret_cast<HXSESSION>(const_cast<char *>("read-only text"))},
+      {"closed", closed},
+  };
+  for (const Row &row : rows()) {
+    if (!row.takesSession)
+      continue;
+    for (const auto &[name, handle] : handles)
+      expectOutcome(row, handle, Pointers(-1, nullptr), row.badHandle, name);
+  }
+}
+
+} // namespace
+} // namespace hx::test
