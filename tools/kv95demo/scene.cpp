@@ -141,7 +141,7 @@ Moment Scene::moment(double t) const {
       HXWaveMixGetSourcePosition(s_, c, &m.world[c]);
     else
       m.world[c] = worldOf(m.polar[c], pose);
-    DistanceMapping range{16, 0, 0, 0};
+    DistanceMapping range{HXDistanceMapping_Size, 0, 0, 0};
     HXWaveMixGetDistanceMapping(s_, c, &range);
     m.state[c] = HXWaveMixIsChannelDone(s_, c) == 1                 ? Done
                  : world[c] && m.polar[c].range > range.maxDistance ? OutOfRange
