@@ -138,7 +138,7 @@ TEST_F(Geometry, DistanceMapping) {
   EXPECT_EQ(back.minDistance, 2.0f);
   EXPECT_EQ(back.maxDistance, 40.0f);
   EXPECT_EQ(back.rolloff, 1.0f); // 12 is outside 0..10
-  DistanceMapping shortRecord{12, 3, 30, 5};
+  DistanceMapping shortRecord{HXDistanceMapping_ShortSize, 3, 30, 5};
   HXWaveMixSetDistanceMapping(s, 0, 0, &shortRecord);
   HXWaveMixGetDistanceMapping(s, 0, &back);
   EXPECT_EQ(back.rolloff, 1.0f); // not read from a short record

@@ -76,7 +76,7 @@ protected:
   }
   uint32_t play(int channel, WaveData *wave, int loops) {
     uint32_t user = nextPlay.fetch_add(1);
-    MixPlayParams params{16, nullptr, nullptr, countNotification, user, 0, 0, 0, 0};
+    MixPlayParams params{HXMixPlayParams_ShortSize, nullptr, nullptr, countNotification, user, 0, 0, 0, 0};
     return HXWaveMixPlayEx(s, channel, 0, wave, loops, &params) == 0 ? user : 0;
   }
 
@@ -163,7 +163,7 @@ TEST_P(SessionStress, ThreadsAgainstAPumpedSession) {
       PolarPosition polar{t * 40, 3, 10};
       HXWaveMixSetPolarPosition(s, 3, HXMix_AfterCurrent, &polar);
       HXWaveMixSetSourceCone(s, 4, 0, &front, 90, 20);
-      DistanceMapping mapping{16, 1, 12, 1};
+      DistanceMapping mapping{HXDistanceMapping_Size, 1, 12, 1};
       HXWaveMixSetDistanceMapping(s, 6, 0, &mapping);
       HXWaveMixSetListenerOrientation(s, &front, &up, 0);
       HXWaveMixSetListenerPosition(s, &walk, 0);
