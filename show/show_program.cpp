@@ -85,9 +85,8 @@ bool ShowProgram::create(HINSTANCE instance, int showState) {
       button(6, ID_CROSSOVER, TBSTYLE_CHECK, TBSTATE_CHECKED),
       button(7, ID_ENHANCED_REAR, TBSTYLE_CHECK, TBSTATE_CHECKED),
   };
-  frame->toolbar =
-      CreateToolbarEx(mainWindow, WS_CHILD | WS_VISIBLE | WS_BORDER | TBSTYLE_TOOLTIPS, IDC_TOOLBAR, 9, instance,
-                      IDB_TOOLBAR, buttons, int(std::size(buttons)), 16, 16, 16, 16, sizeof(TBBUTTON));
+  frame->toolbar = CreateToolbarEx(mainWindow, WS_VISIBLE | WS_BORDER | TBSTYLE_TOOLTIPS, IDC_TOOLBAR, 9, instance,
+                                   IDB_TOOLBAR, buttons, int(std::size(buttons)), 16, 16, 16, 16, sizeof(TBBUTTON));
   HMENU menu = GetMenu(mainWindow);
   CheckMenuItem(menu, ID_SPEAKERS, MF_BYCOMMAND | MF_CHECKED);
   CheckMenuItem(menu, ID_MEDIUM_ROOM, MF_BYCOMMAND | MF_CHECKED);

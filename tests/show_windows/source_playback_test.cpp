@@ -121,9 +121,11 @@ TEST_F(Sources, ReplacedMixerRestartsEverySourceInsideTheRoom) {
   frame().beginDrag(0, AxesXY);
   frame().dragTo({0, 2, 0}, AxesXY);
   frame().endDrag();
-  Sleep(400);
+  // Longer than the output's fill ahead (twice the latency of 250 ms), so
+  // that a fresh start reads fewer frames.
+  Sleep(1200);
   uint32_t before = playPosition(session(), 0);
-  EXPECT_GT(before, 2205u);
+  EXPECT_GT(before, 22050u);
   frame().replaceMixer();
   ASSERT_NE(session(), nullptr);
   EXPECT_TRUE(playing(0));
