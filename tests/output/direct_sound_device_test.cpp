@@ -539,7 +539,10 @@ TEST(DirectSoundDevice, OfflineBackendRendersFillAheadPerPump) {
 }
 
 // file: plays in real time, pumped by the timer thread, and records what it
-// played; the silence stop ends buffer and timer.
+// played; the silence stop ends buffer and timer. The latency leaves the
+// timer's first pump 200 ms of headroom: with 20 ms a loaded machine (the
+// test suite run in parallel) starts the timer thread too late and the card
+// plays its ring's stale frames.
 TEST(DirectSoundDevice, FileBackendRecordsWhatItPlays) {
   std::string path = test::scratchPath("ds_file.wav");
   test::setEnv("HXWAVEMIX_AUDIO", ("file:" + path).c_str());
@@ -548,7 +551,7 @@ TEST(DirectSoundDevice, FileBackendRecordsWhatItPlays) {
   PatternClient client;
   client.audibleCalls = 6;
   std::unique_ptr<DirectSoundDevice> device;
-  ASSERT_EQ(DirectSoundDevice::create(std::move(api), stereo22k, sessionFlags, 20, nullptr, nullptr, device), 0);
+  ASSERT_EQ(DirectSoundDevice::create(std::move(api), stereo22k, sessionFlags, 100, nullptr, nullptr, device), 0);
   device->attach(&client);
   {
     LockScope scope(client.lock);
