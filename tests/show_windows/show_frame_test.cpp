@@ -3,6 +3,7 @@
 #include "show/pan_file.h"
 
 #include <fstream>
+#include <thread>
 
 namespace show::test {
 namespace {
@@ -252,6 +253,30 @@ TEST_F(Frame, MenuHelpAndTooltipsComeFromTheStringTable) {
   char text[100] = "";
   LoadStringA(info.hinst, UINT(UINT_PTR(info.lpszText)), text, sizeof text);
   EXPECT_STREQ(text, "Use crossover filter for better frequency response.");
+}
+
+TEST_F(Frame, F5RunsThePathsThroughTheAccelerators) {
+  start();
+  MSG press{program->mainWindow, WM_KEYDOWN, VK_F5, 1, 0, {}};
+  EXPECT_NE(TranslateAcceleratorA(program->mainWindow, program->accelerators, &press), 0);
+  EXPECT_EQ(frame().runPaths, 1u);
+  EXPECT_TRUE(menuChecked(ID_RUN_PATHS));
+}
+
+TEST_F(Frame, MainLoopRunsThePathTickAndEndsWithTheQuitCode) {
+  start();
+  frame().paths[0].record(0, {1, 2, 0}, AxesXY);
+  command(ID_RUN_PATHS);
+  // Another thread asks the loop to end a while later.
+  std::thread quitter([thread = GetCurrentThreadId()] {
+    Sleep(300);
+    PostThreadMessageA(thread, WM_QUIT, 5, 0);
+  });
+  EXPECT_EQ(program->run(), 5);
+  quitter.join();
+  // A tick came in those 300 ms and moved source 1 along its path.
+  EXPECT_EQ(frame().sourcePositions[0].x, 1.0f);
+  EXPECT_EQ(frame().sourcePositions[0].y, 2.0f);
 }
 
 TEST_F(Frame, ExitEndsTheSessionAndTheProgram) {
