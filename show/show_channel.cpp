@@ -33,7 +33,7 @@ void ShowChannel::close() {
 
 uint32_t ShowChannel::play(WaveData *wave, WaveData *image) {
   MixPlayParams params{};
-  params.size = sizeof params;
+  params.size = HXMixPlayParams_Size;
   params.rightWave = image;
   return HXWaveMixPlayEx(session, channel, 0, wave, -1, &params);
 }

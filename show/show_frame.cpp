@@ -13,7 +13,7 @@
 
 namespace show {
 
-static_assert(sizeof(MixConfig) == 36, "the show is a 32-bit Windows program");
+static_assert(HXMixConfig_Size == 36, "the show is a 32-bit Windows program");
 
 namespace {
 
@@ -365,7 +365,7 @@ bool ShowFrame::loadPanFile() { return show::loadPanFile(panFileName, paths); }
 
 void ShowFrame::startMixer() {
   MixConfig config{};
-  config.size = sizeof config;
+  config.size = HXMixConfig_Size;
   config.flags = (settings.primary ? HXMix_WritePrimary : 0) | (settings.playSilence ? HXMix_KeepRunning : 0);
   config.samplesPerSec = uint32_t(settings.samplingRate);
   config.channelCount = sourceCount;
@@ -399,7 +399,7 @@ void ShowFrame::startMixer() {
 
 void ShowFrame::applyChannelOptions() {
   mixerSucceeded(HXWaveMixSetRoomSize(session(), roomSize, 0));
-  DistanceMapping mapping{sizeof(DistanceMapping), settings.minimumRange, settings.maximumRange, settings.rolloff};
+  DistanceMapping mapping{HXDistanceMapping_Size, settings.minimumRange, settings.maximumRange, settings.rolloff};
   mixerSucceeded(HXWaveMixSetDistanceMapping(session(), 0, HXMix_AllChannels, &mapping));
   mixerSucceeded(HXWaveMixSetSpeedOfSound(session(), float(settings.speedOfSound), 0));
   setOption(HXMixOption_ListenerMotion, settings.doppler != 0);

@@ -31,6 +31,18 @@ TEST_F(Frame, StartsWithTheMenuToolbarAndSessionAgreeing) {
   EXPECT_TRUE(prompts.messages.empty());
 }
 
+TEST_F(Frame, NoSoundOutputShowsTheErrorAndEndsTheProgram) {
+  hx::test::setEnv("HXWAVEMIX_AUDIO", "none");
+  start();
+  EXPECT_EQ(frame().mixer, nullptr);
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  char text[256];
+  HXWaveMixGetErrorText(HXMixError_NoWaveOutDevice, text, sizeof text);
+  EXPECT_EQ(prompts.messages[0].first, text);
+  EXPECT_EQ(prompts.messages[0].second, "Kavrel95 Error");
+  EXPECT_TRUE(quitRequested);
+}
+
 TEST_F(Frame, CrossoverAndEnhancedRearAreCoupled) {
   start();
   // Crossover off while enhanced rear is on turns both off.
