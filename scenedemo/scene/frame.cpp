@@ -12,6 +12,15 @@ void Frame::addChild(std::unique_ptr<Frame> child) {
   children_.push_back(std::move(child));
 }
 
+void Frame::adoptContents(Frame &other) {
+  for (auto &child : other.children_)
+    addChild(std::move(child));
+  other.children_.clear();
+  for (auto &mesh : other.visuals_)
+    visuals_.push_back(std::move(mesh));
+  other.visuals_.clear();
+}
+
 std::vector<Frame *> Frame::getChildren() const {
   std::vector<Frame *> out;
   for (const auto &child : children_)

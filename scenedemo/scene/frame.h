@@ -41,6 +41,8 @@ public:
   Frame *createChild();
   // Takes a frame as the last child; its transform stays relative to the new parent.
   void addChild(std::unique_ptr<Frame> child);
+  // Moves other's children and visuals after this frame's, as a loader hands over what it built.
+  void adoptContents(Frame &other);
   Frame *parent() const { return parent_; }
   std::vector<Frame *> getChildren() const;
   const std::string &name() const { return name_; }

@@ -1,0 +1,201 @@
+// The X file reader: both forms of the same scene, the published text
+// syntax, and hostile files that must fail cleanly.
+#include "scene_fixture.h"
+#include "scenedemo/files/x_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scene::Frame;
+
+// A landscape-like frame with a textured mesh and two children, one nested.
+void buildScene(Frame &holder) {
+  Frame *land = holder.createChild();
+  land->setName("Landscape");
+  auto mesh = scenetest::boxMesh(1.5f, {0.25f, 0.5f, 1.0f});
+  mesh->materials[0].textureName = "land.bmp";
+  mesh->materials[0].power = 5;
+  mesh->materials.push_back(scene::Material{{1, 0, 0}, 1, 0, {0, 0, 0}, {0.1f, 0, 0}, "", nullptr});
+  mesh->faces[2].material = 1;
+  land->addVisual(mesh);
+  Frame *cube = land->createChild();
+  cube->setName("Cube");
+  cube->setPosition(*land, -600.5f, -40, 1000.125f);
+  cube->addRotation(scene::Combine::after, {0, 1, 0}, 0.3f);
+  cube->addVisual(scenetest::boxMesh(50, {1, 1, 1}));
+  Frame *rotor = cube->createChild();
+  rotor->setName("Rotor");
+  rotor->setPosition(*cube, 0, 60, 0);
+}
+
+void expectSameMesh(const scene::Mesh &a, const scene::Mesh &b) {
+  ASSERT_EQ(a.vertices.size(), b.vertices.size());
+  for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+    EXPECT_EQ(a.vertices[i].x, b.vertices[i].x);
+    EXPECT_EQ(a.vertices[i].y, b.vertices[i].y);
+    EXPECT_EQ(a.vertices[i].z, b.vertices[i].z);
+  }
+  EXPECT_EQ(a.cornerVertices, b.cornerVertices);
+  EXPECT_EQ(a.cornerNormals, b.cornerNormals);
+  ASSERT_EQ(a.normals.size(), b.normals.size());
+  ASSERT_EQ(a.texCoords.size(), b.texCoords.size());
+  for (std::size_t i = 0; i < a.texCoords.size(); ++i)
+    EXPECT_EQ(a.texCoords[i].u, b.texCoords[i].u);
+  ASSERT_EQ(a.faces.size(), b.faces.size());
+  for (std::size_t i = 0; i < a.faces.size(); ++i) {
+    EXPECT_EQ(a.faces[i].count, b.faces[i].count);
+    EXPECT_EQ(a.faces[i].material, b.faces[i].material);
+  }
+  ASSERT_EQ(a.materials.size(), b.materials.size());
+  for (std::size_t i = 0; i < a.materials.size(); ++i) {
+    EXPECT_EQ(a.materials[i].colour.green, b.materials[i].colour.green);
+    EXPECT_EQ(a.materials[i].power, b.materials[i].power);
+    EXPECT_EQ(a.materials[i].emissive.red, b.materials[i].emissive.red);
+    EXPECT_EQ(a.materials[i].textureName, b.materials[i].textureName);
+  }
+}
+
+void expectSameFrames(const Frame &a, const Frame &b) {
+  EXPECT_EQ(a.name(), b.name());
+  const scene::Transform &ta = a.transform(), &tb = b.transform();
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(ta.rotation.row[r].x, tb.rotation.row[r].x);
+    EXPECT_EQ(ta.rotation.row[r].z, tb.rotation.row[r].z);
+  }
+  EXPECT_EQ(ta.translation.x, tb.translation.x);
+  EXPECT_EQ(ta.translation.z, tb.translation.z);
+  ASSERT_EQ(a.visuals().size(), b.visuals().size());
+  for (std::size_t i = 0; i < a.visuals().size(); ++i)
+    expectSameMesh(*a.visuals()[i], *b.visuals()[i]);
+  auto ca = a.getChildren(), cb = b.getChildren();
+  ASSERT_EQ(ca.size(), cb.size());
+  for (std::size_t i = 0; i < ca.size(); ++i)
+    expectSameFrames(*ca[i], *cb[i]);
+}
+
+TEST(XFile, BinaryAndTextFormsGiveTheSameScene) {
+  Frame original;
+  buildScene(original);
+  for (scene::XFormat format : {scene::XFormat::binary, scene::XFormat::text}) {
+    std::vector<uint8_t> bytes = scene::writeXFile(original, format);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 16),
+              format == scene::XFormat::binary ? "xof 0302bin 0032" : "xof 0302txt 0032");
+    Frame holder;
+    ASSERT_EQ(scene::loadXFile(bytes.data(), bytes.size(), holder), scene::resultOk);
+    expectSameFrames(original, holder);
+  }
+}
+
+TEST(XFile, ReadsThePublishedTextSyntax) {
+  const std::string file = "xof 0302txt 0032\n"
+                           "// a comment\n"
+                           "template Vector { <3D82AB5E-62DA-11cf-AB39-0020AF71E433> FLOAT x; FLOAT y; FLOAT z; }\n"
+                           "Header { 1; 0; 1; }\n"
+                           "Frame Ground { # another comment\n"
+                           "  FrameTransformMatrix { 1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,5.0,-2.5,1e1,1.0;; }\n"
+                           "  Mesh Quad {\n"
+                           "    4; -1.0;0.0;-1.0;, -1.0;0.0;1.0;, 1.0;0.0;1.0;, 1.0;0.0;-1.0;;\n"
+                           "    1; 4;0,1,2,3;;\n"
+                           "    MeshVertexColors { 1; 0; 1.0;1.0;1.0;1.0;;; }\n"
+                           "    MeshTextureCoords { 4; 0;1;, 0;0;, 1;0;, 1;1;; }\n"
+                           "    MeshMaterialList { 1; 1; 0;;\n"
+                           "      Material { 0.5;0.5;0.5;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;\n"
+                           "        TextureFilename { \"grass.bmp\"; } } }\n"
+                           "  }\n"
+                           "  Frame Child { }\n"
+                           "}\n";
+  Frame holder;
+  ASSERT_EQ(scene::loadXFile(reinterpret_cast<const uint8_t *>(file.data()), file.size(), holder), scene::resultOk);
+  ASSERT_EQ(holder.getChildren().size(), 1u);
+  Frame &ground = *holder.getChildren()[0];
+  EXPECT_EQ(ground.name(), "Ground");
+  EXPECT_EQ(ground.transform().translation.z, 10.0f);
+  ASSERT_EQ(ground.visuals().size(), 1u);
+  const scene::Mesh &quad = *ground.visuals()[0];
+  EXPECT_EQ(quad.vertices.size(), 4u);
+  EXPECT_EQ(quad.faces[0].count, 4u);
+  EXPECT_EQ(quad.texCoords[0].v, 1.0f);
+  EXPECT_EQ(quad.materials[0].textureName, "grass.bmp");
+  ASSERT_EQ(ground.getChildren().size(), 1u);
+  EXPECT_EQ(ground.getChildren()[0]->name(), "Child");
+}
+
+std::string withMesh(const std::string &mesh) {
+  return "xof 0302txt 0032\nFrame F {\nMesh {\n" + mesh + "\n}\n}\n";
+}
+
+TEST(XFile, RefusesHostileFiles) {
+  const std::string square = "4; 0;0;0;, 0;1;0;, 1;1;0;, 1;0;0;;\n";
+  const std::string nested = [] {
+    std::string s = "xof 0302txt 0032\n";
+    for (int i = 0; i < 100; ++i)
+      s += "Frame {\n";
+    return s + std::string(100, '}');
+  }();
+  struct Case {
+    const char *what;
+    std::string file;
+  } cases[] = {
+      {"empty", ""},
+      {"no magic", "xif 0302txt 0032 Frame {}"},
+      {"compressed", "xof 0302tzip0032"},
+      {"odd float size", "xof 0302txt 0016 Frame {}"},
+      {"unclosed frame", "xof 0302txt 0032\nFrame F {\n"},
+      {"unclosed string", "xof 0302txt 0032\nFrame F { Mesh { " + square + "1;3;0,1,2;; MeshMaterialList "
+                          "{1;1;0;; Material {1;1;1;1;;0;0;0;0;;0;0;0;; TextureFilename { \"x.bmp }}}}}"},
+      {"vertex count beyond the data", withMesh("99; 0;0;0;, 0;1;0;;\n")},
+      {"face naming a missing vertex", withMesh(square + "1; 3;0,1,7;;")},
+      {"face of two corners", withMesh(square + "1; 2;0,1;;")},
+      {"face count beyond the data", withMesh(square + "5; 3;0,1,2;;")},
+      {"normals for other faces", withMesh(square + "1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; }")},
+      {"normal index beyond the normals", withMesh(square + "1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,1;; }")},
+      {"texture coordinates too few", withMesh(square + "1; 3;0,1,2;; MeshTextureCoords { 3; 0;0;, 0;1;, 1;1;; }")},
+      {"material index beyond the list",
+       withMesh(square + "1; 3;0,1,2;; MeshMaterialList { 1; 1; 4;; Material {1;1;1;1;;0;0;0;0;;0;0;0;;} }")},
+      {"materials fewer than counted",
+       withMesh(square + "1; 3;0,1,2;; MeshMaterialList { 2; 1; 0;; Material {1;1;1;1;;0;0;0;0;;0;0;0;;} }")},
+      {"a float beyond float range", withMesh("1; 1e39;0;0;; 0;")},
+      {"a letter for a number", withMesh("1; 1;zero;0;; 0;")},
+      {"a negative count", withMesh("-1; 0;")},
+      {"frames nested without end", nested},
+  };
+  for (const Case &c : cases) {
+    Frame holder;
+    EXPECT_EQ(scene::loadXFile(reinterpret_cast<const uint8_t *>(c.file.data()), c.file.size(), holder),
+              scene::resultBadFile)
+        << c.what;
+    EXPECT_TRUE(holder.getChildren().empty()) << c.what;
+  }
+}
+
+TEST(XFile, EveryTruncationOfABinaryFileFails) {
+  Frame original;
+  buildScene(original);
+  std::vector<uint8_t> bytes = scene::writeXFile(original, scene::XFormat::binary);
+  // The Header object ends before the landscape frame's name token.
+  std::size_t frameStart = 16;
+  while (frameStart + 9 < bytes.size() && std::memcmp(&bytes[frameStart + 6], "Frame", 5) != 0)
+    ++frameStart;
+  ASSERT_LT(frameStart, bytes.size() / 2);
+  for (std::size_t n = frameStart + 1; n < bytes.size(); ++n) {
+    Frame holder;
+    ASSERT_EQ(scene::loadXFile(bytes.data(), n, holder), scene::resultBadFile) << n;
+    ASSERT_TRUE(holder.getChildren().empty());
+  }
+  // Counts turned huge in the binary form run out of data, as in the text form.
+  std::vector<uint8_t> bad = bytes;
+  for (std::size_t i = frameStart; i + 6 < bad.size(); ++i)
+    if (bad[i] == 7 && bad[i + 1] == 0) { // the first float list
+      bad[i + 2] = bad[i + 3] = bad[i + 4] = bad[i + 5] = 0xFF;
+      break;
+    }
+  Frame holder;
+  EXPECT_EQ(scene::loadXFile(bad.data(), bad.size(), holder), scene::resultBadFile);
+}
+
+} // namespace
