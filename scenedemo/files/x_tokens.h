@@ -38,7 +38,7 @@ private:
   XToken nextBinary();
   XToken nextText();
 
-  ByteReader in_; // binary
+  ByteReader in_;     // binary
   const char *chars_; // text
   std::size_t end_, at_ = 0;
   bool binary_;

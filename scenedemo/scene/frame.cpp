@@ -28,9 +28,7 @@ std::vector<Frame *> Frame::getChildren() const {
   return out;
 }
 
-Transform Frame::worldTransform() const {
-  return parent_ ? local_ * parent_->worldTransform() : local_;
-}
+Transform Frame::worldTransform() const { return parent_ ? local_ * parent_->worldTransform() : local_; }
 
 Frame::Motion Frame::worldMotion() const {
   if (!parent_)

@@ -41,9 +41,7 @@ void sinCos(float angle, float &sine, float &cosine) {
 
 Matrix3 identity3() { return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 
-Matrix3 operator*(const Matrix3 &a, const Matrix3 &b) {
-  return {{a.row[0] * b, a.row[1] * b, a.row[2] * b}};
-}
+Matrix3 operator*(const Matrix3 &a, const Matrix3 &b) { return {{a.row[0] * b, a.row[1] * b, a.row[2] * b}}; }
 
 Matrix3 transposed(const Matrix3 &m) {
   return {{{m.row[0].x, m.row[1].x, m.row[2].x},

@@ -68,8 +68,8 @@ TEST(BitmapFile, DecodesEscapes) {
 }
 
 TEST(BitmapFile, RefusesHostileFiles) {
-  std::vector<uint8_t> good = scene::writeBitmap(picture(8, 8, [](int x, int) { return uint8_t(x); }),
-                                                 BitmapCompression::none);
+  std::vector<uint8_t> good =
+      scene::writeBitmap(picture(8, 8, [](int x, int) { return uint8_t(x); }), BitmapCompression::none);
   auto patched = [&](std::size_t at, std::vector<uint8_t> bytes) {
     std::vector<uint8_t> f = good;
     std::copy(bytes.begin(), bytes.end(), f.begin() + std::ptrdiff_t(at));

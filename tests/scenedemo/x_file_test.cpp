@@ -92,23 +92,24 @@ TEST(XFile, BinaryAndTextFormsGiveTheSameScene) {
 }
 
 TEST(XFile, ReadsThePublishedTextSyntax) {
-  const std::string file = "xof 0302txt 0032\n"
-                           "// a comment\n"
-                           "template Vector { <3D82AB5E-62DA-11cf-AB39-0020AF71E433> FLOAT x; FLOAT y; FLOAT z; }\n"
-                           "Header { 1; 0; 1; }\n"
-                           "Frame Ground { # another comment\n"
-                           "  FrameTransformMatrix { 1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,5.0,-2.5,1e1,1.0;; }\n"
-                           "  Mesh Quad {\n"
-                           "    4; -1.0;0.0;-1.0;, -1.0;0.0;1.0;, 1.0;0.0;1.0;, 1.0;0.0;-1.0;;\n"
-                           "    1; 4;0,1,2,3;;\n"
-                           "    MeshVertexColors { 1; 0; 1.0;1.0;1.0;1.0;;; }\n"
-                           "    MeshTextureCoords { 4; 0;1;, 0;0;, 1;0;, 1;1;; }\n"
-                           "    MeshMaterialList { 1; 1; 0;;\n"
-                           "      Material { 0.5;0.5;0.5;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;\n"
-                           "        TextureFilename { \"grass.bmp\"; } } }\n"
-                           "  }\n"
-                           "  Frame Child { }\n"
-                           "}\n";
+  const std::string file =
+      "xof 0302txt 0032\n"
+      "// a comment\n"
+      "template Vector { <3D82AB5E-62DA-11cf-AB39-0020AF71E433> FLOAT x; FLOAT y; FLOAT z; }\n"
+      "Header { 1; 0; 1; }\n"
+      "Frame Ground { # another comment\n"
+      "  FrameTransformMatrix { 1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,5.0,-2.5,1e1,1.0;; }\n"
+      "  Mesh Quad {\n"
+      "    4; -1.0;0.0;-1.0;, -1.0;0.0;1.0;, 1.0;0.0;1.0;, 1.0;0.0;-1.0;;\n"
+      "    1; 4;0,1,2,3;;\n"
+      "    MeshVertexColors { 1; 0; 1.0;1.0;1.0;1.0;;; }\n"
+      "    MeshTextureCoords { 4; 0;1;, 0;0;, 1;0;, 1;1;; }\n"
+      "    MeshMaterialList { 1; 1; 0;;\n"
+      "      Material { 0.5;0.5;0.5;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;;\n"
+      "        TextureFilename { \"grass.bmp\"; } } }\n"
+      "  }\n"
+      "  Frame Child { }\n"
+      "}\n";
   Frame holder;
   ASSERT_EQ(scene::loadXFile(reinterpret_cast<const uint8_t *>(file.data()), file.size(), holder), scene::resultOk);
   ASSERT_EQ(holder.getChildren().size(), 1u);
@@ -125,9 +126,7 @@ TEST(XFile, ReadsThePublishedTextSyntax) {
   EXPECT_EQ(ground.getChildren()[0]->name(), "Child");
 }
 
-std::string withMesh(const std::string &mesh) {
-  return "xof 0302txt 0032\nFrame F {\nMesh {\n" + mesh + "\n}\n}\n";
-}
+std::string withMesh(const std::string &mesh) { return "xof 0302txt 0032\nFrame F {\nMesh {\n" + mesh + "\n}\n}\n"; }
 
 TEST(XFile, RefusesHostileFiles) {
   const std::string square = "4; 0;0;0;, 0;1;0;, 1;1;0;, 1;0;0;;\n";
@@ -146,8 +145,9 @@ TEST(XFile, RefusesHostileFiles) {
       {"compressed", "xof 0302tzip0032"},
       {"odd float size", "xof 0302txt 0016 Frame {}"},
       {"unclosed frame", "xof 0302txt 0032\nFrame F {\n"},
-      {"unclosed string", "xof 0302txt 0032\nFrame F { Mesh { " + square + "1;3;0,1,2;; MeshMaterialList "
-                          "{1;1;0;; Material {1;1;1;1;;0;0;0;0;;0;0;0;; TextureFilename { \"x.bmp }}}}}"},
+      {"unclosed string", "xof 0302txt 0032\nFrame F { Mesh { " + square +
+                              "1;3;0,1,2;; MeshMaterialList "
+                              "{1;1;0;; Material {1;1;1;1;;0;0;0;0;;0;0;0;; TextureFilename { \"x.bmp }}}}}"},
       {"vertex count beyond the data", withMesh("99; 0;0;0;, 0;1;0;;\n")},
       {"face naming a missing vertex", withMesh(square + "1; 3;0,1,7;;")},
       {"face of two corners", withMesh(square + "1; 2;0,1;;")},
