@@ -10,8 +10,8 @@ namespace {
 
 constexpr uint32_t biRgb = 0, biRle8 = 1;
 constexpr std::size_t fileHeaderSize = 14, infoHeaderSize = 40;
-// Far more than any texture; keeps a hostile header from asking for gigabytes.
-constexpr uint64_t maxPixels = uint64_t(1) << 26;
+// More than any texture; keeps a hostile header from asking for gigabytes.
+constexpr uint64_t maxPixels = uint64_t(4096) * 4096;
 
 // Run-length data: pairs of count and index, escapes after a zero count.
 bool decodeRle8(ByteReader &in, Texture &out) {
@@ -116,7 +116,10 @@ Result readBitmap(const uint8_t *data, std::size_t size, Texture &out) {
   if (!bottomUp && compression == biRle8)
     return resultBadFile;
   uint64_t rows = bottomUp ? uint64_t(height) : uint64_t(-int64_t(height));
-  if (uint64_t(width) * rows > maxPixels)
+  uint64_t stride = (uint64_t(width) + 3) & ~uint64_t(3);
+  // Plain rows must all be in the file before the picture is made for them.
+  if (uint64_t(width) * rows > maxPixels ||
+      (compression == biRgb && uint64_t(pixelOffset) + stride * (rows - 1) + uint64_t(width) > size))
     return resultBadFile;
 
   Texture picture;
