@@ -369,7 +369,8 @@ uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION session);
 uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION session, MixProfile *profile, uint32_t ignored);
 
 /* Waves. */
-/* A null name: null, the last error unchanged. */
+/* A null name: null, the last error unchanged. A name, descriptor, format or
+ * sample range that cannot be read: null, HXMixError_BadPointer. */
 WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION session, const void *name, void *module, uint32_t kind);
 uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION session, WaveData *wave);
 
@@ -377,6 +378,8 @@ uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION session, WaveData *wave);
 uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION session, int channel, int type);
 uint32_t HXWINAPI HXWaveMixCloseChannel(HXSESSION session, int channel, uint32_t flags);
 int HXWINAPI HXWaveMixFindChannel(HXSESSION session, int mode, uint32_t ignored);
+/* The chosen channel is written back only into a record whose size covers
+ * the channel field. */
 uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *record);
 /* loops: -1 = forever; every negative number plays forever. params may be
  * null. With HXMixPlay_Wait the channel is checked at the call (11,

@@ -119,7 +119,10 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
   MixPlayRecord record = api::sizedCopy(*caller, defaults);
   if ((record.flags & HXMixPlay_Position) && !arguments.record(caller).refused())
     record.position = caller->position;
-  arguments.record(record.wave).refuseIf(record.pan != -1 && (record.pan < 0 || record.pan > 60), HXMixError_BadPan);
+  arguments.record(record.wave);
+  if (record.rightWave)
+    arguments.record(record.rightWave);
+  arguments.refuseIf(record.pan != -1 && (record.pan < 0 || record.pan > 60), HXMixError_BadPan);
   return withSession(record.session, arguments, [&](MixSession &session) -> uint32_t {
     PlayEntry *entry = session.newEntry();
     if (!entry)
@@ -160,6 +163,8 @@ uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION handle, int channel, uint32_t flags,
     arguments.sizedRecord(given);
   return withSession(handle, arguments, [&](MixSession &session) -> uint32_t {
     MixPlayParams params = given ? api::sizedCopy(*given, MixPlayParams{}) : MixPlayParams{};
+    if (params.rightWave && Arguments().record(params.rightWave).refused())
+      return fail(HXMixError_BadPointer, HXMixResult_InvalidParam);
     uint32_t frames = sourceOf(*wave)->frameCount();
     if (!withinWave(params.start, frames) || !withinWave(params.loopStart, frames) ||
         !withinWave(params.loopEnd, frames) || !withinWave(params.end, frames))

@@ -4,6 +4,7 @@
 #include "mixer/session/session_registry.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace hx::api {
 
@@ -22,6 +23,18 @@ Arguments &Arguments::memory(const void *address, std::size_t size) {
   if (refused())
     return *this;
   return refuseIf(!isReadableMemory(address, size), HXMixError_BadPointer);
+}
+
+// Memory is readable page by page: one probe at the start and one at each
+// page the string reaches, and no byte read past its end.
+Arguments &Arguments::text(const char *address) {
+  constexpr uintptr_t page = 4096;
+  for (const char *at = address;; ++at) {
+    if ((at == address || (reinterpret_cast<uintptr_t>(at) & (page - 1)) == 0) && memory(at, 1).refused())
+      return *this;
+    if (*at == '\0')
+      return *this;
+  }
 }
 
 Arguments &Arguments::finite(float x) { return refuseIf(!std::isfinite(x), HXMixError_BadValue); }

@@ -39,6 +39,8 @@ public:
       return *this;
     return memory(address, coveredBytes<Record>(address->size));
   }
+  // A string readable up to its terminating zero.
+  Arguments &text(const char *address);
   Arguments &finite(float x);
   // A readable vector whose three numbers are finite.
   Arguments &finiteVector(const Vector3 *v);

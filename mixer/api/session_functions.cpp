@@ -24,6 +24,11 @@ HXSESSION HXWINAPI HXWaveMixInitEx(const MixConfig *caller) {
       return nullptr;
     }
     config = api::sizedCopy(*caller, config);
+    // The device identifier is read when DirectSound is created.
+    if (config.deviceGuid && Arguments().memory(config.deviceGuid, 16).refused()) {
+      setLastError(HXMixError_BadPointer);
+      return nullptr;
+    }
   }
   if (config.channelCount < 0 || config.channelCount > HXMix_MaxChannels) {
     setLastError(HXMixError_BadValue);

@@ -5,18 +5,55 @@
 #include "mixer/wave/open_wave.h"
 #include "mixer/wave/wave_record.h"
 
+#include <cstdint>
+
+namespace {
+
+// The caller's memory that opening reads: file and resource names, the
+// descriptors of memory and stream waves, their formats' fixed part and
+// the ends of a memory wave's samples. Resource numbers are no pointers.
+hx::api::Arguments namesAndRecords(const void *name, uint32_t kind) {
+  hx::api::Arguments arguments;
+  switch (kind) {
+  case HXWaveOpen_File:
+  case HXWaveOpen_MappedFile:
+    arguments.text(static_cast<const char *>(name));
+    break;
+  case HXWaveOpen_Resource:
+    if (reinterpret_cast<uintptr_t>(name) > 0xFFFF)
+      arguments.text(static_cast<const char *>(name));
+    break;
+  case HXWaveOpen_Memory: {
+    const auto *desc = static_cast<const WaveMemoryDesc *>(name);
+    if (arguments.record(desc).refused())
+      break;
+    if (desc->format)
+      arguments.memory(desc->format, 16);
+    if (desc->byteCount > 0)
+      arguments.memory(desc->data, 1).memory(static_cast<const char *>(desc->data) + desc->byteCount - 1, 1);
+    break;
+  }
+  case HXWaveOpen_Stream: {
+    const auto *desc = static_cast<const WaveStreamDesc *>(name);
+    if (!arguments.record(desc).refused() && desc->format)
+      arguments.memory(desc->format, 16);
+    break;
+  }
+  default:
+    break;
+  }
+  return arguments;
+}
+
+} // namespace
+
 extern "C" {
 
-// The session is not used: waves belong to no session. The descriptors of
-// memory and stream waves are records of the caller's and checked as such.
+// The session is not used: waves belong to no session.
 WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION, const void *name, void *module, uint32_t flags) {
   if (!name)
     return nullptr;
-  hx::api::Arguments arguments;
-  if ((flags & 0xFF) == HXWaveOpen_Memory)
-    arguments.record(static_cast<const WaveMemoryDesc *>(name));
-  else if ((flags & 0xFF) == HXWaveOpen_Stream)
-    arguments.record(static_cast<const WaveStreamDesc *>(name));
+  hx::api::Arguments arguments = namesAndRecords(name, flags & 0xFF);
   if (arguments.refused()) {
     arguments.refuse();
     return nullptr;

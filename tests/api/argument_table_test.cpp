@@ -492,6 +492,82 @@ TEST_F(ArgumentTable, NullAndUnreadablePointersAreRefused) {
     }
 }
 
+// Pointers that records and names carry are checked as the arguments are.
+TEST_F(ArgumentTable, PointersInsideRecordsAndNamesAreRefused) {
+  const void *unreadable = reinterpret_cast<const void *>(uintptr_t(0x10));
+  WaveData *wave = t.wave;
+  auto openedNothing = [](WaveData *opened) {
+    HXWaveMixFreeWave(nullptr, opened);
+    return of(opened);
+  };
+  std::vector<uint8_t> format(18, 0);
+  format[0] = 1; // PCM
+  const std::pair<const char *, std::function<int64_t()>> calls[] = {
+      {"file name", [&] { return openedNothing(HXWaveMixOpenWave(nullptr, unreadable, nullptr, HXWaveOpen_File)); }},
+      {"mapped file name",
+       [&] { return openedNothing(HXWaveMixOpenWave(nullptr, unreadable, nullptr, HXWaveOpen_MappedFile)); }},
+      {"memory format",
+       [&] {
+         WaveMemoryDesc desc{unreadable, format.data(), 4, 1};
+         return openedNothing(HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory));
+       }},
+      {"memory samples",
+       [&] {
+         WaveMemoryDesc desc{format.data(), unreadable, 400, 1};
+         return openedNothing(HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory));
+       }},
+      {"stream format",
+       [&] {
+         WaveStreamDesc desc{unreadable, 4096, nullptr, 0, 1};
+         return openedNothing(HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Stream));
+       }},
+      {"device identifier",
+       [&] {
+         MixConfig config = t.config;
+         config.deviceGuid = unreadable;
+         return created(HXWaveMixInitEx(&config));
+       }},
+      {"play record's right wave",
+       [&] {
+         MixPlayRecord record{HXMixPlayRecord_Size,
+                              s,
+                              0,
+                              wave,
+                              nullptr,
+                              0,
+                              0,
+                              -1,
+                              -1,
+                              static_cast<WaveData *>(const_cast<void *>(unreadable)),
+                              {}};
+         return int64_t(HXWaveMixPlay(&record)) == 11 ? 0 : 1;
+       }},
+      {"play parameters' right wave",
+       [&] {
+         MixPlayParams params{HXMixPlayParams_ShortSize,
+                              static_cast<WaveData *>(const_cast<void *>(unreadable)),
+                              nullptr,
+                              nullptr,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0};
+         return int64_t(HXWaveMixPlayEx(s, 0, 0, wave, 0, &params)) == 11 ? 0 : 1;
+       }},
+  };
+  for (const auto &[what, call] : calls) {
+    HXWaveMixGetLastError();
+    EXPECT_EQ(call(), 0) << what;
+    EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadPointer)) << what;
+  }
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+  // A resource number is no pointer: it is looked up, not probed.
+  EXPECT_EQ(HXWaveMixOpenWave(nullptr, reinterpret_cast<const void *>(uintptr_t(5)), nullptr, HXWaveOpen_Resource),
+            nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_ResourceNotFound));
+}
+
 TEST_F(ArgumentTable, HandlesThatAreNoSessionsAreRefused) {
   HXSESSION closed = open();
   ASSERT_TRUE(closed);
