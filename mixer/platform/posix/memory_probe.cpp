@@ -40,48 +40,37 @@ bool isWritableMemory(const void *address, std::size_t size) {
   return covered >= end;
 }
 
-namespace {
-
-// A pipe of the process's own that the kernel copies probed bytes into: it
-// answers EFAULT where the bytes cannot be read, and never faults.
-struct ProbePipe {
-  int ends[2] = {-1, -1};
-  ProbePipe() {
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
-      ends[0] = ends[1] = -1;
-  }
-};
-
-} // namespace
-
-// Only a fault counts as unreadable: when the pipe is missing or full the
-// answer is yes, as it would be without a probe. Each caller drains what it
-// wrote, so the pipe stays empty between calls.
+// The kernel copies the bytes into a pipe made for the purpose and answers
+// EFAULT where they cannot be read; nothing faults. A pipe of its own for
+// every probe, so that no descriptor the program may close or reuse is
+// written to. Only a fault counts as unreadable: without a pipe the answer
+// is yes, as it would be without a probe.
 bool isReadableMemory(const void *address, std::size_t size) {
   if (!address)
     return false;
   uintptr_t begin = reinterpret_cast<uintptr_t>(address);
   if (begin + size < begin)
     return false;
-  static const ProbePipe probe;
-  if (probe.ends[1] < 0)
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
     return true;
+  bool readable = true;
   const char *at = static_cast<const char *>(address);
   char drain[256];
   while (size > 0) {
-    ssize_t n = ::write(probe.ends[1], at, std::min(size, sizeof drain));
-    if (n < 0)
-      return errno != EFAULT;
-    for (ssize_t left = n; left > 0;) {
-      ssize_t got = ::read(probe.ends[0], drain, std::size_t(left));
-      if (got <= 0)
-        break;
-      left -= got;
+    ssize_t n = ::write(ends[1], at, std::min(size, sizeof drain));
+    if (n <= 0) {
+      readable = !(n < 0 && errno == EFAULT);
+      break;
     }
+    if (::read(ends[0], drain, std::size_t(n)) != n)
+      break;
     at += n;
     size -= std::size_t(n);
   }
-  return true;
+  ::close(ends[0]);
+  ::close(ends[1]);
+  return readable;
 }
 
 } // namespace hx
