@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace hx {
@@ -40,30 +41,41 @@ bool isWritableMemory(const void *address, std::size_t size) {
   return covered >= end;
 }
 
-// The kernel copies the bytes into a pipe made for the purpose and answers
-// EFAULT where they cannot be read; nothing faults. A pipe of its own for
-// every probe, so that no descriptor the program may close or reuse is
-// written to. Only a fault counts as unreadable: without a pipe the answer
+namespace {
+
+// The kernel reads the bytes on our behalf and answers EFAULT where they
+// cannot be read; nothing faults. 1 readable, 0 not, -1 when the call is
+// refused here (a sandbox may forbid it).
+int readThroughKernel(const char *at, std::size_t size, char *copy, std::size_t room) {
+  while (size > 0) {
+    std::size_t chunk = std::min(size, room);
+    iovec local{copy, chunk}, remote{const_cast<char *>(at), chunk};
+    ssize_t n = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    if (n < 0)
+      return errno == EFAULT ? 0 : -1;
+    if (std::size_t(n) < chunk)
+      return 0;
+    at += n;
+    size -= chunk;
+  }
+  return 1;
+}
+
+// The same through a pipe made for the probe alone, so that no descriptor
+// the program may close or reuse is written to. Without a pipe the answer
 // is yes, as it would be without a probe.
-bool isReadableMemory(const void *address, std::size_t size) {
-  if (!address)
-    return false;
-  uintptr_t begin = reinterpret_cast<uintptr_t>(address);
-  if (begin + size < begin)
-    return false;
+bool readThroughPipe(const char *at, std::size_t size, char *copy, std::size_t room) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
     return true;
   bool readable = true;
-  const char *at = static_cast<const char *>(address);
-  char drain[256];
   while (size > 0) {
-    ssize_t n = ::write(ends[1], at, std::min(size, sizeof drain));
+    ssize_t n = ::write(ends[1], at, std::min(size, room));
     if (n <= 0) {
       readable = !(n < 0 && errno == EFAULT);
       break;
     }
-    if (::read(ends[0], drain, std::size_t(n)) != n)
+    if (::read(ends[0], copy, std::size_t(n)) != n)
       break;
     at += n;
     size -= std::size_t(n);
@@ -71,6 +83,20 @@ bool isReadableMemory(const void *address, std::size_t size) {
   ::close(ends[0]);
   ::close(ends[1]);
   return readable;
+}
+
+} // namespace
+
+bool isReadableMemory(const void *address, std::size_t size) {
+  if (!address)
+    return false;
+  uintptr_t begin = reinterpret_cast<uintptr_t>(address);
+  if (begin + size < begin)
+    return false;
+  const char *at = static_cast<const char *>(address);
+  char copy[256];
+  int answer = readThroughKernel(at, size, copy, sizeof copy);
+  return answer >= 0 ? answer == 1 : readThroughPipe(at, size, copy, sizeof copy);
 }
 
 } // namespace hx
