@@ -61,15 +61,18 @@ constexpr Outcome refusedHandle{5, HXMixError_BadHandle};
 
 using Call = std::function<int64_t(HXSESSION, Targets &, const Pointers &)>;
 
-// What a null and what an unreadable address in one pointer argument give.
+// What a null and what an unreadable address in one pointer argument give;
+// wave marks the wave handles, for the cases of freed and forged waves.
 struct PointerCase {
   Outcome null;
   Outcome unreadable;
+  bool wave = false;
 };
 
 // Functions that create objects answer null (0 here) with the last error.
 constexpr Outcome refusedCreation{0, HXMixError_BadPointer};
 constexpr PointerCase checked{refusedPointer, refusedPointer};
+constexpr PointerCase checkedWave{refusedPointer, refusedPointer, true};
 // A null that the function's own rules answer (or accept), where an
 // unreadable address is refused all the same.
 constexpr PointerCase nullAnswered(Outcome null) { return {null, refusedPointer}; }
@@ -93,355 +96,175 @@ int64_t created(HXSESSION session) {
 }
 
 const std::vector<Row> &rows() {
-  static const std::vector<Row> table = {
-      {"GetInfo",
-       [](HXSESSION, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetInfo(p(0, &t.info)));
-       },
-       {{{HXMixInfo_Size, 0}, {HXMixInfo_Size, 0}}},
-       false},
-      {"GetInfoEx",
-       [](HXSESSION, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetInfoEx(p(0, &t.infoEx)));
-       },
-       {{{HXMixInfoEx_Size, 0}, {HXMixInfoEx_Size, 0}}},
-       false},
-      {"GetLastError",
-       [](HXSESSION, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixGetLastError());
-       },
-       {},
-       false},
-      {"GetErrorText",
-       [](HXSESSION, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetErrorText(2, p(0, t.text), sizeof t.text));
-       },
-       {checked},
-       false},
-      {"Init",
-       [](HXSESSION, Targets &, const Pointers &) {
-         return created(HXWaveMixInit());
-       },
-       {},
-       false},
-      {"InitEx",
-       [](HXSESSION, Targets &t, const Pointers &p) {
-         return created(HXWaveMixInitEx(p(0, &t.config)));
-       },
-       {{{1, 0}, refusedCreation}},
-       false},
-      {"ConfigureInit",
-       [](HXSESSION, Targets &t, const Pointers &p) {
-         return created(HXWaveMixConfigureInit(p(0, &t.legacy)));
-       },
-       {{refusedCreation, refusedCreation}},
-       false},
-      {"Activate",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixActivate(s, 0));
-       },
-       {}},
-      {"CloseSession",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixCloseSession(s));
-       },
-       {}},
-      {"Pump",
-       [](HXSESSION, Targets &, const Pointers &) {
-         HXWaveMixPump();
-         return int64_t(0);
-       },
-       {},
-       false},
-      {"SetOptions",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetOptions(s, 0, 0));
-       },
-       {}},
-      {"GetOptions",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetOptions(s, p(0, &t.u32)));
-       },
-       {checked}},
-      {"SetSpeakerPlacement",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetSpeakerPlacement(s, 0));
-       },
-       {}},
-      {"GetSpeakerPlacement",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetSpeakerPlacement(s, p(0, &t.number)));
-       },
-       {nullAnswered({11, 0})}},
-      {"GetDirectSound",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetDirectSound(s, p(0, &t.object)));
-       },
-       {checked}},
-      {"StartProfile",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixStartProfile(s));
-       },
-       {}},
-      {"StopProfile",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixStopProfile(s, p(0, &t.profile), 0));
-       },
-       {checked}},
-      {"OpenWave",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         WaveData *wave =
-             HXWaveMixOpenWave(s, p(0, &t.memory), nullptr, HXWaveOpen_Memory);
-         HXWaveMixFreeWave(nullptr, wave);
-         return of(wave);
-       },
-       {{{0, 0}, refusedCreation}},
-       false},
-      {"FreeWave",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixFreeWave(s, nullptr));
-       },
-       {},
-       true,
-       {0, 0}},
-      {"OpenChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixOpenChannel(s, 1, 0));
-       },
-       {}},
-      {"CloseChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixCloseChannel(s, 1, 0));
-       },
-       {}},
-      {"FindChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixFindChannel(s, 0, 0));
-       },
-       {},
-       true,
-       {-1, HXMixError_BadHandle}},
-      {"Play",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         t.record = MixPlayRecord{HXMixPlayRecord_ShortSize,
-                                  s,
-                                  0,
-                                  t.wave,
-                                  nullptr,
-                                  0,
-                                  0,
-                                  -1,
-                                  -1,
-                                  nullptr,
-                                  {}};
-         t.record.wave = p(1, t.wave);
-         return int64_t(HXWaveMixPlay(p(0, &t.record)));
-       },
-       {checked, checked}},
-      {"PlayEx",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         t.params = MixPlayParams{
-             HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0};
-         return int64_t(
-             HXWaveMixPlayEx(s, 0, 0, p(0, t.wave), 0, p(1, &t.params)));
-       },
-       {checked, nullAnswered({0, 0})}},
-      {"StopChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixStopChannel(s, 0, 0));
-       },
-       {}},
-      {"FlushChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixFlushChannel(s, 0, 0));
-       },
-       {}},
-      {"PauseChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixPauseChannel(s, 0, 0));
-       },
-       {}},
-      {"RestartChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixRestartChannel(s, 0, 0));
-       },
-       {}},
-      {"IsChannelDone",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixIsChannelDone(s, 0));
-       },
-       {}},
-      {"GetPlayPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetPlayPosition(s, 0, p(0, &t.wavePointer),
-                                                 p(1, &t.u32), 0));
-       },
-       {checked, checked}},
-      {"Enable",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixEnable(s, 1));
-       },
-       {}},
-      {"EnableChannel",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixEnableChannel(s, 0, 0, 1));
-       },
-       {}},
-      {"SetVolume",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetVolume(s, 0, 0, 100));
-       },
-       {}},
-      {"GetVolume",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetVolume(s, 0, p(0, &t.number)));
-       },
-       {checked}},
-      {"SetFrequency",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetFrequency(s, 0, 0, 11025));
-       },
-       {}},
-      {"GetFrequency",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetFrequency(s, 0, p(0, &t.number)));
-       },
-       {checked}},
-      {"SetPanRate",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetPanRate(s, 0, 0, 33));
-       },
-       {}},
-      {"GetPanRate",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetPanRate(s, 0, p(0, &t.number)));
-       },
-       {checked}},
-      {"SetPan",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetPan(s, 0, 0, 30));
-       },
-       {}},
-      {"GetPan",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetPan(s, 0, p(0, &t.number)));
-       },
-       {checked}},
-      {"SetPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetPosition(s, 0, 0, p(0, &t.room)));
-       },
-       {checked}},
-      {"GetPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetPosition(s, 0, p(0, &t.room)));
-       },
-       {checked}},
-      {"SetPolarPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetPolarPosition(s, 0, 0, p(0, &t.polar)));
-       },
-       {checked}},
-      {"GetPolarPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetPolarPosition(s, 0, p(0, &t.polar)));
-       },
-       {nullAnswered({11, 0})}},
-      {"SetSourcePosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetSourcePosition(s, 0, 0, p(0, &t.v)));
-       },
-       {checked}},
-      {"GetSourcePosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetSourcePosition(s, 0, p(0, &t.v)));
-       },
-       {checked}},
-      {"SetSourceVelocity",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetSourceVelocity(s, 0, 0, p(0, &t.v)));
-       },
-       {checked}},
-      {"GetSourceVelocity",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetSourceVelocity(s, 0, p(0, &t.v)));
-       },
-       {checked}},
-      {"SetSourceCone",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetSourceCone(s, 0, 0, p(0, &t.w), 90, 20));
-       },
-       {checked}},
-      {"GetSourceCone",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetSourceCone(s, 0, p(0, &t.v), p(1, &t.real),
-                                               p(2, &t.real)));
-       },
-       {nullAnswered({0, 0}), nullAnswered({0, 0}), nullAnswered({0, 0})}},
-      {"SetDistanceMapping",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetDistanceMapping(s, 0, 0, p(0, &t.mapping)));
-       },
-       {nullAnswered({11, 0})}},
-      {"GetDistanceMapping",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetDistanceMapping(s, 0, p(0, &t.mapping)));
-       },
-       {checked}},
-      {"SetListenerPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetListenerPosition(s, p(0, &t.v), 0));
-       },
-       {checked}},
-      {"GetListenerPosition",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetListenerPosition(s, p(0, &t.v)));
-       },
-       {checked}},
-      {"SetListenerVelocity",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixSetListenerVelocity(s, p(0, &t.v), 0));
-       },
-       {checked}},
-      {"GetListenerVelocity",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetListenerVelocity(s, p(0, &t.v)));
-       },
-       {checked}},
-      {"SetListenerOrientation",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         Vector3 front{0, 1, 0};
-         return int64_t(
-             HXWaveMixSetListenerOrientation(s, p(0, &front), p(1, &t.w), 0));
-       },
-       {checked, checked}},
-      {"GetListenerOrientation",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(
-             HXWaveMixGetListenerOrientation(s, p(0, &t.v), p(1, &t.w)));
-       },
-       {checked, checked}},
-      {"SetSpeedOfSound",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetSpeedOfSound(s, 340, 0));
-       },
-       {}},
-      {"GetSpeedOfSound",
-       [](HXSESSION s, Targets &t, const Pointers &p) {
-         return int64_t(HXWaveMixGetSpeedOfSound(s, p(0, &t.real)));
-       },
-       {checked}},
-      {"SetRoomSize",
-       [](HXSESSION s, Targets &, const Pointers &) {
-         return int64_t(HXWaveMixSetRoomSize(s, 10, 0));
-       },
-       {}},
-      {"GetRoomSize",
-       [](HXSESSION s, Targets &t,
-          const Pointers
-              &p) { return int64_t(HXWaveMixGetRoomSize(s, p(0, &t.real))); },
-       {checked}},
-  };
+  static const std::vector<Row> table = [] {
+    std::vector<Row> rows;
+    // Session functions; those without one; those whose bad handle gives
+    // another answer than 5.
+    auto add = [&rows](const char *name, std::vector<PointerCase> pointers, Call call) {
+      rows.push_back(Row{name, std::move(call), std::move(pointers)});
+    };
+    auto sessionless = [&rows](const char *name, std::vector<PointerCase> pointers, Call call) {
+      rows.push_back(Row{name, std::move(call), std::move(pointers), false});
+    };
+    auto answering = [&rows](const char *name, Outcome badHandle, std::vector<PointerCase> pointers, Call call) {
+      rows.push_back(Row{name, std::move(call), std::move(pointers), true, badHandle});
+    };
+    sessionless("GetInfo", {{{HXMixInfo_Size, 0}, {HXMixInfo_Size, 0}}},
+                [](HXSESSION, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetInfo(p(0, &t.info))); });
+    sessionless("GetInfoEx", {{{HXMixInfoEx_Size, 0}, {HXMixInfoEx_Size, 0}}},
+                [](HXSESSION, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetInfoEx(p(0, &t.infoEx))); });
+    sessionless("GetLastError", {},
+                [](HXSESSION, Targets &, const Pointers &) { return int64_t(HXWaveMixGetLastError()); });
+    sessionless("GetErrorText", {checked}, [](HXSESSION, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetErrorText(2, p(0, t.text), sizeof t.text));
+    });
+    sessionless("Init", {}, [](HXSESSION, Targets &, const Pointers &) { return created(HXWaveMixInit()); });
+    sessionless("InitEx", {{{1, 0}, refusedCreation}},
+                [](HXSESSION, Targets &t, const Pointers &p) { return created(HXWaveMixInitEx(p(0, &t.config))); });
+    sessionless("ConfigureInit", {{refusedCreation, refusedCreation}}, [](HXSESSION, Targets &t, const Pointers &p) {
+      return created(HXWaveMixConfigureInit(p(0, &t.legacy)));
+    });
+    add("Activate", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixActivate(s, 0)); });
+    add("CloseSession", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixCloseSession(s)); });
+    sessionless("Pump", {}, [](HXSESSION, Targets &, const Pointers &) {
+      HXWaveMixPump();
+      return int64_t(0);
+    });
+    add("SetOptions", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetOptions(s, 0, 0)); });
+    add("GetOptions", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetOptions(s, p(0, &t.u32))); });
+    add("SetSpeakerPlacement", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetSpeakerPlacement(s, 0)); });
+    add("GetSpeakerPlacement", {nullAnswered({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetSpeakerPlacement(s, p(0, &t.number)));
+    });
+    add("GetDirectSound", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetDirectSound(s, p(0, &t.object)));
+    });
+    add("StartProfile", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixStartProfile(s)); });
+    add("StopProfile", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixStopProfile(s, p(0, &t.profile), 0));
+    });
+    sessionless("OpenWave", {{{0, 0}, refusedCreation}}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      WaveData *wave = HXWaveMixOpenWave(s, p(0, &t.memory), nullptr, HXWaveOpen_Memory);
+      HXWaveMixFreeWave(nullptr, wave);
+      return of(wave);
+    });
+    answering("FreeWave", {0, 0}, {},
+              [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixFreeWave(s, nullptr)); });
+    add("OpenChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixOpenChannel(s, 1, 0)); });
+    add("CloseChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixCloseChannel(s, 1, 0)); });
+    answering("FindChannel", {-1, HXMixError_BadHandle}, {},
+              [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixFindChannel(s, 0, 0)); });
+    add("Play", {checked, checkedWave}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      t.record = MixPlayRecord{HXMixPlayRecord_ShortSize, s, 0, t.wave, nullptr, 0, 0, -1, -1, nullptr, {}};
+      t.record.wave = p(1, t.wave);
+      return int64_t(HXWaveMixPlay(p(0, &t.record)));
+    });
+    add("PlayEx", {checkedWave, nullAnswered({0, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      t.params = MixPlayParams{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0};
+      return int64_t(HXWaveMixPlayEx(s, 0, 0, p(0, t.wave), 0, p(1, &t.params)));
+    });
+    add("StopChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixStopChannel(s, 0, 0)); });
+    add("FlushChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixFlushChannel(s, 0, 0)); });
+    add("PauseChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixPauseChannel(s, 0, 0)); });
+    add("RestartChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixRestartChannel(s, 0, 0)); });
+    add("IsChannelDone", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixIsChannelDone(s, 0)); });
+    add("GetPlayPosition", {checked, checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetPlayPosition(s, 0, p(0, &t.wavePointer), p(1, &t.u32), 0));
+    });
+    add("Enable", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixEnable(s, 1)); });
+    add("EnableChannel", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixEnableChannel(s, 0, 0, 1)); });
+    add("SetVolume", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetVolume(s, 0, 0, 100)); });
+    add("GetVolume", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetVolume(s, 0, p(0, &t.number))); });
+    add("SetFrequency", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetFrequency(s, 0, 0, 11025)); });
+    add("GetFrequency", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetFrequency(s, 0, p(0, &t.number)));
+    });
+    add("SetPanRate", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetPanRate(s, 0, 0, 33)); });
+    add("GetPanRate", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetPanRate(s, 0, p(0, &t.number))); });
+    add("SetPan", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetPan(s, 0, 0, 30)); });
+    add("GetPan", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetPan(s, 0, p(0, &t.number))); });
+    add("SetPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetPosition(s, 0, 0, p(0, &t.room)));
+    });
+    add("GetPosition", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetPosition(s, 0, p(0, &t.room))); });
+    add("SetPolarPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetPolarPosition(s, 0, 0, p(0, &t.polar)));
+    });
+    add("GetPolarPosition", {nullAnswered({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetPolarPosition(s, 0, p(0, &t.polar)));
+    });
+    add("SetSourcePosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetSourcePosition(s, 0, 0, p(0, &t.v)));
+    });
+    add("GetSourcePosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetSourcePosition(s, 0, p(0, &t.v)));
+    });
+    add("SetSourceVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetSourceVelocity(s, 0, 0, p(0, &t.v)));
+    });
+    add("GetSourceVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetSourceVelocity(s, 0, p(0, &t.v)));
+    });
+    add("SetSourceCone", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetSourceCone(s, 0, 0, p(0, &t.w), 90, 20));
+    });
+    add("GetSourceCone", {nullAnswered({0, 0}), nullAnswered({0, 0}), nullAnswered({0, 0})},
+        [](HXSESSION s, Targets &t, const Pointers &p) {
+          return int64_t(HXWaveMixGetSourceCone(s, 0, p(0, &t.v), p(1, &t.real), p(2, &t.real)));
+        });
+    add("SetDistanceMapping", {nullAnswered({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetDistanceMapping(s, 0, 0, p(0, &t.mapping)));
+    });
+    add("GetDistanceMapping", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetDistanceMapping(s, 0, p(0, &t.mapping)));
+    });
+    add("SetListenerPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetListenerPosition(s, p(0, &t.v), 0));
+    });
+    add("GetListenerPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetListenerPosition(s, p(0, &t.v)));
+    });
+    add("SetListenerVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixSetListenerVelocity(s, p(0, &t.v), 0));
+    });
+    add("GetListenerVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetListenerVelocity(s, p(0, &t.v)));
+    });
+    add("SetListenerOrientation", {checked, checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      Vector3 front{0, 1, 0};
+      return int64_t(HXWaveMixSetListenerOrientation(s, p(0, &front), p(1, &t.w), 0));
+    });
+    add("GetListenerOrientation", {checked, checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+      return int64_t(HXWaveMixGetListenerOrientation(s, p(0, &t.v), p(1, &t.w)));
+    });
+    add("SetSpeedOfSound", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetSpeedOfSound(s, 340, 0)); });
+    add("GetSpeedOfSound", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetSpeedOfSound(s, p(0, &t.real))); });
+    add("SetRoomSize", {},
+        [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetRoomSize(s, 10, 0)); });
+    add("GetRoomSize", {checked},
+        [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetRoomSize(s, p(0, &t.real))); });
+    return rows;
+  }();
   return table;
 }
 
