@@ -59,12 +59,21 @@ int main(int argc, char **argv) {
       shot.pixels[std::size_t(i)] = {e.red, e.green, e.blue};
     }
     char name[64];
-    std::snprintf(name, sizeof name, "/scene-%s-%04.1fs.png", fillName.c_str(), moment);
+    std::snprintf(name, sizeof name, "/hxdemo-%s-%04.1fs.png", fillName.c_str(), moment);
     if (!picture::writePng(out + name, shot)) {
       std::fprintf(stderr, "scene_render: cannot write %s%s\n", out.c_str(), name);
       return 1;
     }
-    std::printf("%s%s: the scene at %.1f s, %dx%d, %s\n", out.c_str(), name, moment, width, height, fillName.c_str());
+    std::string flying;
+    for (const scenerender::ObjectState &o : demo.objects)
+      if (o.speed != 0 && o.active) {
+        char at[96];
+        std::snprintf(at, sizeof at, "%s %s at x %.0f", flying.empty() ? "" : ",", o.frame->name().c_str(),
+                      double(o.frame->getPosition(demo.root).x));
+        flying += at;
+      }
+    std::printf("%s%s: hxdemo's scene at %.1f s (%dx%d, %s): the four cubes turning;%s\n", out.c_str(), name, moment,
+                width, height, fillName.c_str(), flying.empty() ? " nothing flying" : flying.c_str());
   }
   return 0;
 }
