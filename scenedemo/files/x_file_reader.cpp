@@ -71,6 +71,30 @@ private:
     return std::isfinite(value);
   }
   bool readVector(Vec3 &v) { return readFloat(v.x) && readFloat(v.y) && readFloat(v.z); }
+  // A count and as many vectors. Every element costs bytes of the file, so
+  // a count beyond the data fails on the way rather than allocating for it.
+  bool readVectors(std::vector<Vec3> &out) {
+    uint32_t count;
+    if (!readInt(count))
+      return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      Vec3 v;
+      if (!readVector(v))
+        return false;
+      out.push_back(v);
+    }
+    return true;
+  }
+  // One face's corner indices, each below limit.
+  bool readCorners(uint32_t corners, uint32_t limit, std::vector<uint32_t> &out) {
+    for (uint32_t j = 0; j < corners; ++j) {
+      uint32_t index;
+      if (!readInt(index) || index >= limit)
+        return false;
+      out.push_back(index);
+    }
+    return true;
+  }
   bool readColour(ColourRGB &c) { return readFloat(c.red) && readFloat(c.green) && readFloat(c.blue); }
   bool readString(std::string &text) {
     skipSeparators();
@@ -187,30 +211,16 @@ private:
   }
 
   bool meshBody(Mesh &mesh, int depth) {
-    uint32_t vertexCount, faceCount;
-    if (!readInt(vertexCount))
-      return false;
-    // Every element costs bytes of the file, so a count beyond the data
-    // fails on the way rather than allocating for it.
-    for (uint32_t i = 0; i < vertexCount; ++i) {
-      Vec3 v;
-      if (!readVector(v))
-        return false;
-      mesh.vertices.push_back(v);
-    }
-    if (!readInt(faceCount))
+    uint32_t faceCount;
+    if (!readVectors(mesh.vertices) || !readInt(faceCount))
       return false;
     for (uint32_t i = 0; i < faceCount; ++i) {
       uint32_t corners;
       if (!readInt(corners) || corners < 3)
         return false;
       mesh.faces.push_back({uint32_t(mesh.cornerVertices.size()), corners, 0});
-      for (uint32_t j = 0; j < corners; ++j) {
-        uint32_t index;
-        if (!readInt(index) || index >= vertexCount)
-          return false;
-        mesh.cornerVertices.push_back(index);
-      }
+      if (!readCorners(corners, uint32_t(mesh.vertices.size()), mesh.cornerVertices))
+        return false;
     }
     bool hasMaterials = false;
     if (!rest(depth, [&](const std::string &type, const std::string &, int childDepth) {
@@ -231,29 +241,16 @@ private:
   }
 
   bool normals(Mesh &mesh, int depth) {
-    uint32_t count, faceCount;
+    uint32_t faceCount;
     mesh.normals.clear();
     mesh.cornerNormals.clear();
-    if (!readInt(count))
-      return false;
-    for (uint32_t i = 0; i < count; ++i) {
-      Vec3 n;
-      if (!readVector(n))
-        return false;
-      mesh.normals.push_back(n);
-    }
-    if (!readInt(faceCount) || faceCount != mesh.faces.size())
+    if (!readVectors(mesh.normals) || !readInt(faceCount) || faceCount != mesh.faces.size())
       return false;
     for (const Face &face : mesh.faces) {
       uint32_t corners;
-      if (!readInt(corners) || corners != face.count)
+      if (!readInt(corners) || corners != face.count ||
+          !readCorners(corners, uint32_t(mesh.normals.size()), mesh.cornerNormals))
         return false;
-      for (uint32_t j = 0; j < corners; ++j) {
-        uint32_t index;
-        if (!readInt(index) || index >= count)
-          return false;
-        mesh.cornerNormals.push_back(index);
-      }
     }
     return restWithoutChildren(depth);
   }
