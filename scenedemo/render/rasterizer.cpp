@@ -20,6 +20,10 @@ struct Plane {
 void fillTriangle(const Target &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
                   const Brush &brush) {
   const ScreenVertex *v[3] = {&a, &b, &c};
+  // Clipped corners lie on the view; coordinates that overflowed on the way do not.
+  for (const ScreenVertex *p : v)
+    if (!(std::fabs(p->x) < 1e7f && std::fabs(p->y) < 1e7f))
+      return;
   std::sort(v, v + 3, [](const ScreenVertex *p, const ScreenVertex *q) { return p->y < q->y; });
   const ScreenVertex &top = *v[0], &mid = *v[1], &bottom = *v[2];
   float dx1 = mid.x - top.x, dy1 = mid.y - top.y, dx2 = bottom.x - top.x, dy2 = bottom.y - top.y;

@@ -316,3 +316,27 @@ TEST(Render, TheSameSceneGivesTheSamePixelsOnEveryTarget) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Render, CornersAtTheEndsOfTheFloatRangeDrawNothingAndHarmNothing) {
+  SceneRig rig;
+  rig.device.setQuality(scene::fillSolid | scene::lightOff);
+  auto wild = std::make_shared<scene::Mesh>();
+  wild->vertices = {{-3e38f, -3e38f, 10}, {-3e38f, 3e38f, 3e38f}, {3e38f, 3e38f, 10}, {0, 0, 3e38f}};
+  wild->cornerVertices = {0, 1, 2, 0, 2, 3};
+  wild->faces = {{0, 3, 0}, {3, 3, 0}};
+  wild->materials.resize(1);
+  rig.root.createChild()->addVisual(wild);
+  rig.box({0, 0, 10}, 1, {1, 0, 0});
+  for (uint32_t fill : {scene::fillSolid, scene::fillWireframe, scene::fillPoints}) {
+    rig.device.setQuality(fill | scene::lightOff);
+    rig.draw();
+    int red = 0;
+    for (int i = 0; i < width * height; ++i)
+      red += rig.device.palette().entries()[rig.device.pixels()[i]].red == 255;
+    EXPECT_GT(red, 0) << fill;
+  }
+}
+
+} // namespace
