@@ -51,7 +51,7 @@ void SectionChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
 
 void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n,
                                const std::type_info &kind) {
-  constexpr int kBatch = 2 * kSectionLanes;
+  constexpr int kBatch = kMostSectionLanes;
   for (int k = 0; k < count;) {
     // A batch of chains of the kind over buffers that hold n, longest first,
     // so that chains of like length share a vector pass.
@@ -75,15 +75,12 @@ void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bu
       chains[at] = chain;
       lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples(), gain};
     }
-    for (int first = 0; first < m; first += kSectionLanes) {
-      const int group = std::min(m - first, kSectionLanes);
-      if (group > 1) {
-        chains[first]->runLanes(lanes + first, group, n);
-        continue;
-      }
-      if (lanes[first].gain != 1.0f)
-        scaleSamples(lanes[first].x, lanes[first].gain, n);
-      chains[first]->runSections(lanes[first].x, n);
+    if (m > 1) {
+      chains[0]->runLanes(lanes, m, n);
+    } else if (m == 1) {
+      if (lanes[0].gain != 1.0f)
+        scaleSamples(lanes[0].x, lanes[0].gain, n);
+      chains[0]->runSections(lanes[0].x, n);
     }
   }
 }

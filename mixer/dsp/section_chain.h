@@ -21,7 +21,7 @@ public:
   void releaseGain(SampleBuffer *buf) override;
 
   // process of each node over its own buffer, n samples each. The nodes of
-  // class Chain share vector passes (up to four at a time, the same bits as
+  // class Chain share vector passes (up to eight at a time, the same bits as
   // alone); any other node runs alone.
   template <typename Chain>
   static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {

@@ -4,6 +4,8 @@
 #include <emmintrin.h>
 #include <iterator>
 
+#include "mixer/dsp/wide_vectors.h"
+
 namespace hx {
 
 namespace {
@@ -16,17 +18,6 @@ struct BiquadKind {
     const __m128 out = _mm_add_ps(_mm_add_ps(w, _mm_mul_ps(c[2], s[0])), _mm_mul_ps(c[3], s[1]));
     s[1] = s[0];
     s[0] = w;
-    return out;
-  }
-};
-
-struct ResonatorKind {
-  static constexpr int kStride = 4, kState = 2;
-  // v = v - a1 y1 - a2 y2; y2 = y1; y1 = v.
-  static __m128 step(__m128 v, const __m128 *c, __m128 *s) {
-    const __m128 out = _mm_sub_ps(_mm_sub_ps(v, _mm_mul_ps(c[0], s[0])), _mm_mul_ps(c[1], s[1]));
-    s[1] = s[0];
-    s[0] = out;
     return out;
   }
 };
@@ -134,28 +125,145 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
   }
 }
 
-template <typename Kind> void runLanes(const SectionLane lanes[], int laneCount, int n) {
-  laneCount = std::min(laneCount, kSectionLanes);
+#ifdef HX_WIDE_VECTORS
+// Eight biquad chains side by side in the lanes of 32-byte registers, lane by
+// lane the arithmetic of the four-wide pass.
+HX_WIDE inline __attribute__((always_inline)) void transpose8(__m256 r[8]) {
+  __m256 t[8], u[8];
+  for (int k = 0; k < 4; ++k) {
+    t[2 * k] = _mm256_unpacklo_ps(r[2 * k], r[2 * k + 1]);
+    t[2 * k + 1] = _mm256_unpackhi_ps(r[2 * k], r[2 * k + 1]);
+  }
+  for (int k = 0; k < 2; ++k) {
+    u[4 * k] = _mm256_shuffle_ps(t[4 * k], t[4 * k + 2], 0x44);
+    u[4 * k + 1] = _mm256_shuffle_ps(t[4 * k], t[4 * k + 2], 0xEE);
+    u[4 * k + 2] = _mm256_shuffle_ps(t[4 * k + 1], t[4 * k + 3], 0x44);
+    u[4 * k + 3] = _mm256_shuffle_ps(t[4 * k + 1], t[4 * k + 3], 0xEE);
+  }
+  for (int k = 0; k < 4; ++k) {
+    r[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
+    r[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
+  }
+}
+
+template <int kSections>
+HX_WIDE void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int first, int fewest) {
+  constexpr int kLanes = 2 * kSectionLanes, kStride = BiquadKind::kStride;
+  __m256 coef[kSections][4], state[kSections][2], keep[kSections];
+  alignas(32) float gains[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+  bool scaled = false;
+  for (int l = 0; l < laneCount && first == 0; ++l) {
+    gains[l] = lanes[l].gain;
+    scaled = scaled || gains[l] != 1.0f;
+  }
+  const __m256 gain = _mm256_load_ps(gains);
+  const int full = std::clamp(fewest - first, 0, kSections);
+  for (int k = 0; k < kSections; ++k) {
+    alignas(32) float c[4][kLanes] = {}, st[2][kLanes] = {}, live[kLanes] = {};
+    for (int l = 0; l < laneCount; ++l) {
+      if (first + k >= lanes[l].count)
+        continue;
+      const float *record = lanes[l].sections + (first + k) * kStride;
+      for (int j = 0; j < 4; ++j)
+        c[j][l] = record[j];
+      st[0][l] = record[4];
+      st[1][l] = record[5];
+      live[l] = -1.0f;
+    }
+    for (int j = 0; j < 4; ++j)
+      coef[k][j] = _mm256_load_ps(c[j]);
+    state[k][0] = _mm256_load_ps(st[0]);
+    state[k][1] = _mm256_load_ps(st[1]);
+    keep[k] = _mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(_mm256_load_ps(live)), 31));
+  }
+  auto run = [&](__m256 v) HX_WIDE {
+    for (int k = 0; k < kSections; ++k) {
+      __m256 *s = state[k];
+      const __m256 *c = coef[k];
+      const __m256 w = _mm256_sub_ps(_mm256_sub_ps(v, _mm256_mul_ps(c[0], s[0])), _mm256_mul_ps(c[1], s[1]));
+      const __m256 out = _mm256_add_ps(_mm256_add_ps(w, _mm256_mul_ps(c[2], s[0])), _mm256_mul_ps(c[3], s[1]));
+      s[1] = s[0];
+      s[0] = w;
+      v = k < full ? out : _mm256_blendv_ps(v, out, keep[k]);
+    }
+    return v;
+  };
+  alignas(32) float pad[kLanes] = {};
+  float *x[kLanes];
+  int advance[kLanes];
+  for (int l = 0; l < kLanes; ++l) {
+    x[l] = l < laneCount ? lanes[l].x : pad;
+    advance[l] = l < laneCount ? 1 : 0;
+  }
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    __m256 r[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+      r[l] = _mm256_loadu_ps(x[l]);
+    transpose8(r);
+    for (int j = 0; j < kLanes; ++j)
+      r[j] = run(scaled ? _mm256_mul_ps(r[j], gain) : r[j]);
+    transpose8(r);
+    for (int l = 0; l < kLanes; ++l) {
+      _mm256_storeu_ps(x[l], r[l]);
+      x[l] += kLanes * advance[l];
+    }
+  }
+  for (; i < n; ++i) {
+    alignas(32) float v[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+      v[l] = *x[l];
+    const __m256 in = _mm256_load_ps(v);
+    _mm256_store_ps(v, run(scaled ? _mm256_mul_ps(in, gain) : in));
+    for (int l = 0; l < kLanes; ++l) {
+      *x[l] = v[l];
+      x[l] += advance[l];
+    }
+  }
+  for (int k = 0; k < kSections; ++k) {
+    alignas(32) float st[2][kLanes];
+    _mm256_store_ps(st[0], state[k][0]);
+    _mm256_store_ps(st[1], state[k][1]);
+    for (int l = 0; l < laneCount; ++l) {
+      if (first + k >= lanes[l].count)
+        continue;
+      float *record = lanes[l].sections + (first + k) * kStride;
+      record[4] = st[0][l];
+      record[5] = st[1][l];
+    }
+  }
+}
+#endif
+
+using PassRun = void (*)(const SectionLane[], int, int, int, int);
+
+// Sections apply in order, so a long chain is run in further passes of up to
+// six sections.
+template <int kPassCount>
+void runPasses(const PassRun (&passes)[kPassCount], const SectionLane lanes[], int laneCount, int n) {
   int most = 0, fewest = 1 << 30;
   for (int l = 0; l < laneCount; ++l) {
     most = std::max(most, lanes[l].count);
     fewest = std::min(fewest, lanes[l].count);
   }
-  // Sections apply in order, so a long chain is run in further passes.
-  using PassRun = void (*)(const SectionLane[], int, int, int, int);
-  static constexpr PassRun kPasses[] = {runPass<Kind, 1>, runPass<Kind, 2>, runPass<Kind, 3>,
-                                        runPass<Kind, 4>, runPass<Kind, 5>, runPass<Kind, 6>};
-  constexpr int kMostPerPass = int(std::size(kPasses));
-  for (int first = 0; first < most; first += kMostPerPass)
-    kPasses[std::min(most - first, kMostPerPass) - 1](lanes, laneCount, n, first, fewest);
+  for (int first = 0; first < most; first += kPassCount)
+    passes[std::min(most - first, kPassCount) - 1](lanes, laneCount, n, first, fewest);
 }
 
 } // namespace
 
-void runBiquadLanes(const SectionLane lanes[], int laneCount, int n) { runLanes<BiquadKind>(lanes, laneCount, n); }
-
-void runResonatorLanes(const SectionLane lanes[], int laneCount, int n) {
-  runLanes<ResonatorKind>(lanes, laneCount, n);
+void runBiquadLanes(const SectionLane lanes[], int laneCount, int n) {
+  laneCount = std::min(laneCount, kMostSectionLanes);
+#ifdef HX_WIDE_VECTORS
+  static constexpr PassRun kWide[] = {runWideBiquadPass<1>, runWideBiquadPass<2>, runWideBiquadPass<3>,
+                                      runWideBiquadPass<4>, runWideBiquadPass<5>, runWideBiquadPass<6>};
+  if (laneCount > kSectionLanes && hasWideVectors())
+    return runPasses(kWide, lanes, laneCount, n);
+#endif
+  static constexpr PassRun kNarrow[] = {runPass<BiquadKind, 1>, runPass<BiquadKind, 2>, runPass<BiquadKind, 3>,
+                                        runPass<BiquadKind, 4>, runPass<BiquadKind, 5>, runPass<BiquadKind, 6>};
+  for (int at = 0; at < laneCount; at += kSectionLanes)
+    runPasses(kNarrow, lanes + at, std::min(laneCount - at, kSectionLanes), n);
 }
 
 } // namespace hx

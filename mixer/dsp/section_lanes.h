@@ -1,11 +1,16 @@
 #pragma once
 
-// Up to four filter chains run in the lanes of one vector pass: lane l takes
-// chain l over its own samples with exactly the arithmetic the chain uses
-// alone, so a stage's filters of one kind cost about one chain.
+// A stage's filter chains of one kind in the lanes of vector passes, with
+// exactly the arithmetic each chain uses alone. Biquad chains run side by
+// side, up to eight at a time, lane l taking chain l over its own samples;
+// resonator chains, whose sections are all-pole and cheap, put up to four
+// sections of one chain in the lanes instead, each a sample behind the one
+// before it.
 namespace hx {
 
 constexpr int kSectionLanes = 4;
+// The most chains one call takes (eight-wide where the processor can).
+constexpr int kMostSectionLanes = 8;
 
 struct SectionLane {
   float *sections; // the chain's section records, state updated in place

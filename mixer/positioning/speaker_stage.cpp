@@ -100,15 +100,18 @@ void SpeakerStage::mixDown(int n) {
   FilterNode *const virtualizers[] = {sides_[0].virtualizer.get(), sides_[1].virtualizer.get()};
   SampleBuffer *const virtualBuses[] = {bus(kSpeakerVirtual, 0), bus(kSpeakerVirtual, 1)};
   processResonatorChains(virtualizers, virtualBuses, 2, n);
-  if (options_ & (kStageEnhancedRear | kStageCrossover)) {
-    FilterNode *const crossovers[] = {sides_[0].crossover.get(), sides_[1].crossover.get()};
-    processBiquadChains(crossovers, virtualBuses, 2, n);
-  }
-  FilterNode *const elevation[] = {sides_[0].upper.get(), sides_[1].upper.get(), sides_[0].lower.get(),
-                                   sides_[1].lower.get()};
-  SampleBuffer *const elevationBuses[] = {bus(kSpeakerUpper, 0), bus(kSpeakerUpper, 1), bus(kSpeakerLower, 0),
-                                          bus(kSpeakerLower, 1)};
-  processBiquadChains(elevation, elevationBuses, 4, n);
+  // The crossovers follow the virtualizers on their buses; the elevation
+  // filters have buses of their own, so all of them share one batch.
+  FilterNode *biquads[6] = {sides_[0].upper.get(), sides_[1].upper.get(), sides_[0].lower.get(), sides_[1].lower.get()};
+  SampleBuffer *biquadBuses[6] = {bus(kSpeakerUpper, 0), bus(kSpeakerUpper, 1), bus(kSpeakerLower, 0),
+                                  bus(kSpeakerLower, 1)};
+  int biquadCount = 4;
+  if (options_ & (kStageEnhancedRear | kStageCrossover))
+    for (int c = 0; c < 2; ++c) {
+      biquads[biquadCount] = sides_[c].crossover.get();
+      biquadBuses[biquadCount++] = virtualBuses[c];
+    }
+  processBiquadChains(biquads, biquadBuses, biquadCount, n);
   for (int c = 0; c < 2; ++c) {
     SampleBuffer *direct = bus(kSpeakerDirect, c);
     direct->addFrom(bus(kSpeakerVirtual, c), n);
