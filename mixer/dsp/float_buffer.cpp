@@ -106,6 +106,33 @@ void FloatBuffer::toStereo16(SampleBuffer *right, int16_t *frames, int frameCoun
   toPcm16Stereo(samples(), asFloat(right)->samples(), frames, frameCount, &clipCount, &asFloat(right)->clipCount);
 }
 
+void FloatBuffer::sumToStereo16(SampleBuffer *right, SampleBuffer *const leftParts[], SampleBuffer *const rightParts[],
+                                int parts, int16_t *frames, int frameCount) {
+  frameCount = std::min({frameCount, capacity, right->capacity});
+  // Where every buffer holds the whole block or nothing, each addFrom only
+  // adds or does nothing: the sums go straight to the output. Otherwise the
+  // parts are added as they would be.
+  auto whole = [&](const SampleBuffer *b) { return b->lead + b->validCount >= frameCount; };
+  auto empty = [](const SampleBuffer *b) { return b->lead + b->validCount == 0; };
+  const float *terms[2][kMostSumTerms] = {{samples()}, {asFloat(right)->samples()}};
+  int count[2] = {1, 1};
+  bool direct = whole(this) && whole(right) && parts < kMostSumTerms;
+  for (int c = 0; c < 2 && direct; ++c)
+    for (int k = 0; k < parts && direct; ++k) {
+      SampleBuffer *part = (c ? rightParts : leftParts)[k];
+      if (whole(part))
+        terms[c][count[c]++] = asFloat(part)->samples();
+      else
+        direct = empty(part);
+    }
+  // The kernel takes as many terms on either side.
+  if (!direct || count[0] != count[1])
+    return SampleBuffer::sumToStereo16(right, leftParts, rightParts, parts, frames, frameCount);
+  extendTo(frameCount);
+  right->extendTo(frameCount);
+  sumToPcm16Stereo(terms[0], terms[1], count[0], frames, frameCount, &clipCount, &asFloat(right)->clipCount);
+}
+
 void FloatBuffer::toStereo8(SampleBuffer *right, uint8_t *frames, int frameCount) {
   frameCount = std::min({frameCount, capacity, right->capacity});
   extendTo(frameCount);

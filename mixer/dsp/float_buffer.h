@@ -17,6 +17,8 @@ public:
   void toStereoFloat(SampleBuffer *right, float *frames, int frameCount) override;
   void toStereo16(SampleBuffer *right, int16_t *frames, int frameCount) override;
   void toStereo8(SampleBuffer *right, uint8_t *frames, int frameCount) override;
+  void sumToStereo16(SampleBuffer *right, SampleBuffer *const leftParts[], SampleBuffer *const rightParts[], int parts,
+                     int16_t *frames, int frameCount) override;
   void toFloat(float *dst, int count) override;
   void toMono16(int16_t *dst, int count) override;
   void toMono8(uint8_t *dst, int count) override;

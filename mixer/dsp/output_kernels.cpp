@@ -12,10 +12,11 @@ namespace {
 // result, and keeps the integer conversion defined (NaN goes to the top).
 constexpr float kLimit = 40000.0f;
 
-inline __m128i roundFour(const float *src) {
-  __m128 v = _mm_max_ps(_mm_min_ps(_mm_loadu_ps(src), _mm_set1_ps(kLimit)), _mm_set1_ps(-kLimit));
+inline __m128i roundFour(__m128 v) {
+  v = _mm_max_ps(_mm_min_ps(v, _mm_set1_ps(kLimit)), _mm_set1_ps(-kLimit));
   return _mm_cvtps_epi32(v); // the default rounding: nearest, ties to even
 }
+inline __m128i roundFour(const float *src) { return roundFour(_mm_loadu_ps(src)); }
 
 inline int roundOne(float x) {
   x = x < kLimit ? x : kLimit;
@@ -79,12 +80,31 @@ int toPcm16(const float *src, int16_t *dst, int count) {
   return total;
 }
 
-void toPcm16Stereo(const float *left, const float *right, int16_t *frames, int frameCount, int *leftClips,
-                   int *rightClips) {
+namespace {
+
+// Samples that are the sum of kTerms buffers, added in their order.
+template <int kTerms> struct Summed {
+  const float *const *terms;
+  __m128 four(int i) const {
+    __m128 v = _mm_loadu_ps(terms[0] + i);
+    for (int k = 1; k < kTerms; ++k)
+      v = _mm_add_ps(v, _mm_loadu_ps(terms[k] + i));
+    return v;
+  }
+  float one(int i) const {
+    float v = terms[0][i];
+    for (int k = 1; k < kTerms; ++k)
+      v += terms[k][i];
+    return v;
+  }
+};
+
+template <typename Source>
+void pcm16Stereo(Source left, Source right, int16_t *frames, int frameCount, int *leftClips, int *rightClips) {
   __m128i clipsL = _mm_setzero_si128(), clipsR = _mm_setzero_si128();
   int i = 0;
   for (; i + 4 <= frameCount; i += 4) {
-    __m128i l = roundFour(left + i), r = roundFour(right + i);
+    __m128i l = roundFour(left.four(i)), r = roundFour(right.four(i));
     clipsL = _mm_sub_epi32(clipsL, outOfRange(l));
     clipsR = _mm_sub_epi32(clipsR, outOfRange(r));
     __m128i packed = _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
@@ -93,9 +113,30 @@ void toPcm16Stereo(const float *left, const float *right, int16_t *frames, int f
   *leftClips += laneSum(clipsL);
   *rightClips += laneSum(clipsR);
   for (; i < frameCount; ++i) {
-    frames[2 * i] = clamp16(roundOne(left[i]), leftClips);
-    frames[2 * i + 1] = clamp16(roundOne(right[i]), rightClips);
+    frames[2 * i] = clamp16(roundOne(left.one(i)), leftClips);
+    frames[2 * i + 1] = clamp16(roundOne(right.one(i)), rightClips);
   }
+}
+
+template <int kTerms>
+void sumStereo(const float *const left[], const float *const right[], int16_t *frames, int frameCount, int *leftClips,
+               int *rightClips) {
+  pcm16Stereo(Summed<kTerms>{left}, Summed<kTerms>{right}, frames, frameCount, leftClips, rightClips);
+}
+
+} // namespace
+
+void toPcm16Stereo(const float *left, const float *right, int16_t *frames, int frameCount, int *leftClips,
+                   int *rightClips) {
+  sumStereo<1>(&left, &right, frames, frameCount, leftClips, rightClips);
+}
+
+void sumToPcm16Stereo(const float *const left[], const float *const right[], int terms, int16_t *frames, int frameCount,
+                      int *leftClips, int *rightClips) {
+  using Sum = void (*)(const float *const[], const float *const[], int16_t *, int, int *, int *);
+  static constexpr Sum kSums[] = {sumStereo<1>, sumStereo<2>, sumStereo<3>, sumStereo<4>};
+  if (terms >= 1 && terms <= kMostSumTerms)
+    kSums[terms - 1](left, right, frames, frameCount, leftClips, rightClips);
 }
 
 void toPcm8(const float *src, uint8_t *dst, int count) {

@@ -46,6 +46,11 @@ public:
   // Nonzero when the carried tail holds (almost) nothing.
   virtual int isSilent() = 0;
   virtual void clearTail() = 0;
+  // toStereo16 of this buffer plus leftParts (left) and right plus
+  // rightParts (right), each part added in order as addFrom adds it: the
+  // parts' sum is left in the output only.
+  virtual void sumToStereo16(SampleBuffer *right, SampleBuffer *const leftParts[], SampleBuffer *const rightParts[],
+                             int parts, int16_t *frames, int frameCount);
   // The bus as the lines kernel of its engine writes it.
   virtual MixTarget mixTarget() = 0;
 

@@ -64,10 +64,9 @@ Spatializer *HeadphoneStage::createSpatializer() {
   return spatializer;
 }
 
-void HeadphoneStage::mixDown(int n) {
+void HeadphoneStage::filter(int n) {
   auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
-  // The direction filters work on their own buses, so all six run together
-  // before the buses are summed in their order.
+  // The direction filters work on their own buses, so all six run together.
   FilterNode *const filters[] = {sides_[0].rear.get(),  sides_[1].rear.get(),  sides_[0].upper.get(),
                                  sides_[1].upper.get(), sides_[0].lower.get(), sides_[1].lower.get()};
   SampleBuffer *const filtered[] = {bus(kHeadphoneRear, 0),  bus(kHeadphoneRear, 1),  bus(kHeadphoneUpper, 0),
@@ -80,9 +79,6 @@ void HeadphoneStage::mixDown(int n) {
     side.rearTaps->process(bus(kHeadphoneRoomRear, c), direct, n);
     side.passThrough->process(bus(kHeadphoneDiffuse, c), n);
     side.diffuseTaps->process(bus(kHeadphoneDiffuse, c), direct, n);
-    direct->addFrom(bus(kHeadphoneRear, c), n);
-    direct->addFrom(bus(kHeadphoneUpper, c), n);
-    direct->addFrom(bus(kHeadphoneLower, c), n);
   }
 }
 
@@ -91,8 +87,17 @@ template <typename T, typename Convert> void HeadphoneStage::render(T *frames, i
   // pieces instead of overrunning them.
   for (int done = 0; done < count;) {
     int n = std::min(count - done, blockFrames_);
-    mixDown(n);
-    convert(buses_[2 * kHeadphoneDirect].get(), buses_[2 * kHeadphoneDirect + 1].get(), frames + 2 * done, n);
+    filter(n);
+    // Each side's direct bus, which holds the reflections, with the rear and
+    // elevation buses added.
+    OutputSides sides;
+    for (int c = 0; c < 2; ++c) {
+      sides.direct[c] = buses_[2 * kHeadphoneDirect + c].get();
+      sides.parts[c][0] = buses_[2 * kHeadphoneRear + c].get();
+      sides.parts[c][1] = buses_[2 * kHeadphoneUpper + c].get();
+      sides.parts[c][2] = buses_[2 * kHeadphoneLower + c].get();
+    }
+    convert(sides, frames + 2 * done, n);
     for (auto &bus : buses_)
       bus->advance(n);
     done += n;
@@ -100,15 +105,9 @@ template <typename T, typename Convert> void HeadphoneStage::render(T *frames, i
   forEachSpatializer<HeadphoneSpatializer>([](HeadphoneSpatializer *s) { s->endBlock(); });
 }
 
-void HeadphoneStage::render8(uint8_t *frames, int count) {
-  render(frames, count,
-         [](SampleBuffer *left, SampleBuffer *right, uint8_t *out, int n) { left->toStereo8(right, out, n); });
-}
+void HeadphoneStage::render8(uint8_t *frames, int count) { render(frames, count, sumSides8); }
 
-void HeadphoneStage::render16(int16_t *frames, int count) {
-  render(frames, count,
-         [](SampleBuffer *left, SampleBuffer *right, int16_t *out, int n) { left->toStereo16(right, out, n); });
-}
+void HeadphoneStage::render16(int16_t *frames, int count) { render(frames, count, sumSides16); }
 
 int HeadphoneStage::isIdle() {
   for (Side &side : sides_)

@@ -37,8 +37,8 @@ private:
     std::unique_ptr<FilterNode> frontTaps, rearTaps, diffuseTaps, upper, lower, rear, passThrough;
   };
 
-  // Filters the buses of n frames and sums them into the direct pair.
-  void mixDown(int n);
+  // Filters the buses of n frames, the reflections into the direct pair.
+  void filter(int n);
   template <typename T, typename Convert> void render(T *frames, int count, Convert convert);
 
   const VoiceEngine *engine_;

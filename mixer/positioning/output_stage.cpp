@@ -1,6 +1,19 @@
 #include "mixer/positioning/output_stage.h"
 
+#include "mixer/dsp/sample_buffer.h"
+
 namespace hx {
+
+void sumSides16(const OutputSides &sides, int16_t *frames, int count) {
+  sides.direct[0]->sumToStereo16(sides.direct[1], sides.parts[0], sides.parts[1], OutputSides::kParts, frames, count);
+}
+
+void sumSides8(const OutputSides &sides, uint8_t *frames, int count) {
+  for (int c = 0; c < 2; ++c)
+    for (SampleBuffer *part : sides.parts[c])
+      sides.direct[c]->addFrom(part, count);
+  sides.direct[0]->toStereo8(sides.direct[1], frames, count);
+}
 
 OutputStage::~OutputStage() {
   for (Spatializer *s = first_; s;) {

@@ -7,7 +7,19 @@
 // writes into, filters them and sums them into stereo output blocks.
 namespace hx {
 
+class SampleBuffer;
 class VoiceEngine;
+
+// What a stage sums into its output, per side (left first): the direct bus
+// and the buses added to it, in their order.
+struct OutputSides {
+  static constexpr int kParts = 3;
+  SampleBuffer *direct[2];
+  SampleBuffer *parts[2][kParts];
+};
+// The sums as interleaved stereo frames.
+void sumSides16(const OutputSides &sides, int16_t *frames, int count);
+void sumSides8(const OutputSides &sides, uint8_t *frames, int count);
 
 // Option bits (the session's options).
 constexpr int kStageEnhancedRear = 1;

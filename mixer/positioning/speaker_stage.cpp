@@ -93,7 +93,7 @@ Spatializer *SpeakerStage::createSpatializer() {
   return spatializer;
 }
 
-void SpeakerStage::mixDown(int n) {
+void SpeakerStage::filter(int n) {
   auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
   // Each filter works on its own bus, so both sides' filters of one kind run
   // together before the buses are summed in their order.
@@ -112,12 +112,6 @@ void SpeakerStage::mixDown(int n) {
       biquadBuses[biquadCount++] = virtualBuses[c];
     }
   processBiquadChains(biquads, biquadBuses, biquadCount, n);
-  for (int c = 0; c < 2; ++c) {
-    SampleBuffer *direct = bus(kSpeakerDirect, c);
-    direct->addFrom(bus(kSpeakerVirtual, c), n);
-    direct->addFrom(bus(kSpeakerUpper, c), n);
-    direct->addFrom(bus(kSpeakerLower, c), n);
-  }
 }
 
 template <typename T, typename Convert> void SpeakerStage::render(T *frames, int count, Convert convert) {
@@ -125,12 +119,18 @@ template <typename T, typename Convert> void SpeakerStage::render(T *frames, int
   // pieces instead of overrunning them.
   for (int done = 0; done < count;) {
     int n = std::min(count - done, blockFrames_);
-    mixDown(n);
-    SampleBuffer *left = buses_[2 * kSpeakerDirect].get();
-    SampleBuffer *right = buses_[2 * kSpeakerDirect + 1].get();
-    if (options_ & kStageSwapOutputs)
-      std::swap(left, right);
-    convert(left, right, frames + 2 * done, n);
+    filter(n);
+    // Each side's direct bus with the virtual and elevation buses added, the
+    // sides exchanged on request.
+    OutputSides sides;
+    for (int c = 0; c < 2; ++c) {
+      const int from = options_ & kStageSwapOutputs ? 1 - c : c;
+      sides.direct[c] = buses_[2 * kSpeakerDirect + from].get();
+      sides.parts[c][0] = buses_[2 * kSpeakerVirtual + from].get();
+      sides.parts[c][1] = buses_[2 * kSpeakerUpper + from].get();
+      sides.parts[c][2] = buses_[2 * kSpeakerLower + from].get();
+    }
+    convert(sides, frames + 2 * done, n);
     for (auto &bus : buses_)
       bus->advance(n);
     done += n;
@@ -138,15 +138,9 @@ template <typename T, typename Convert> void SpeakerStage::render(T *frames, int
   forEachSpatializer<SpeakerSpatializer>([](SpeakerSpatializer *s) { s->endBlock(); });
 }
 
-void SpeakerStage::render8(uint8_t *frames, int count) {
-  render(frames, count,
-         [](SampleBuffer *left, SampleBuffer *right, uint8_t *out, int n) { left->toStereo8(right, out, n); });
-}
+void SpeakerStage::render8(uint8_t *frames, int count) { render(frames, count, sumSides8); }
 
-void SpeakerStage::render16(int16_t *frames, int count) {
-  render(frames, count,
-         [](SampleBuffer *left, SampleBuffer *right, int16_t *out, int n) { left->toStereo16(right, out, n); });
-}
+void SpeakerStage::render16(int16_t *frames, int count) { render(frames, count, sumSides16); }
 
 int SpeakerStage::isIdle() {
   for (auto &bus : buses_)

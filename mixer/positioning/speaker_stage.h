@@ -38,8 +38,8 @@ private:
   };
 
   int initSide(int c, const ResonatorSpec &resonators, int delay);
-  // Filters the buses of n frames and sums them into the direct pair.
-  void mixDown(int n);
+  // Filters the buses of n frames.
+  void filter(int n);
   template <typename T, typename Convert> void render(T *frames, int count, Convert convert);
 
   const VoiceEngine *engine_;

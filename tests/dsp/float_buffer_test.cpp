@@ -246,5 +246,57 @@ TEST(FloatBuffer, NothingGoesBeyondTheCapacity) {
   EXPECT_EQ(buf->validCount, 0);
 }
 
+// The summed output gives what adding each part and converting gives: the
+// same frames, clip counts, valid counts and carried tails, whether the
+// parts hold the whole block, nothing of it or some of it.
+TEST(FloatBuffer, SummedOutputMatchesAddingEachPart) {
+  struct Case {
+    const char *name;
+    int lead;    // of the direct buffers
+    int held[3]; // samples each part holds, -1 the whole block
+    float level; // of the parts' samples
+  };
+  const Case cases[] = {
+      {"whole parts", 2, {-1, -1, -1}, 3000.0f},
+      {"an empty part", 0, {-1, 0, -1}, 3000.0f},
+      {"a part holding some", 2, {-1, 30, -1}, 3000.0f},
+      {"sums that clip", 0, {-1, -1, -1}, 12000.0f},
+  };
+  constexpr int kFrames = 61;
+  for (const Case &c : cases) {
+    std::unique_ptr<FloatBuffer> fused[2][4], added[2][4];
+    for (auto *set : {&fused, &added})
+      for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < 4; ++k) {
+          (*set)[side][k] = makeBuffer(kFrames + 4, k == 0 ? c.lead : 0);
+          const int held = k == 0 ? kFrames : c.held[k - 1] < 0 ? kFrames : c.held[k - 1];
+          Floats values;
+          for (int i = 0; i < held; ++i)
+            values.push_back(float((i * (7 + k) + side * 13) % 23 - 11) * (k == 0 ? 1000.0f : c.level) / 11.0f);
+          if (held > 0)
+            fill(*(*set)[side][k], values);
+        }
+    SampleBuffer *parts[2][3];
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < 3; ++k)
+        parts[side][k] = fused[side][k + 1].get();
+    std::vector<int16_t> got(2 * kFrames), want(2 * kFrames);
+    fused[0][0]->sumToStereo16(fused[1][0].get(), parts[0], parts[1], 3, got.data(), kFrames);
+    for (int side = 0; side < 2; ++side)
+      for (int k = 1; k < 4; ++k)
+        added[side][0]->addFrom(added[side][k].get(), kFrames);
+    added[0][0]->toStereo16(added[1][0].get(), want.data(), kFrames);
+    EXPECT_EQ(got, want) << c.name;
+    for (int side = 0; side < 2; ++side) {
+      FloatBuffer &f = *fused[side][0], &a = *added[side][0];
+      EXPECT_EQ(f.clipCount, a.clipCount) << c.name;
+      EXPECT_EQ(f.validCount, a.validCount) << c.name;
+      EXPECT_EQ(Floats(f.samples() + kFrames, f.samples() + kFrames + c.lead),
+                Floats(a.samples() + kFrames, a.samples() + kFrames + c.lead))
+          << c.name;
+    }
+  }
+}
+
 } // namespace
 } // namespace hx

@@ -150,6 +150,33 @@ template <Engine kEngine> void mixLines(benchmark::State &state) {
   perSample(state, n);
 }
 
+// A stage's last step: three buses added to each side's direct bus and the
+// pair converted to 16-bit frames; per frame.
+template <Engine kEngine> void sumToStereo16(benchmark::State &state) {
+  const int n = int(state.range(0));
+  std::unique_ptr<SampleBuffer> buses[2][4];
+  SampleBuffer *parts[2][3];
+  const SampleSpan span = sources().span(SampleKind::Signed16);
+  std::vector<int16_t> frames(2 * size_t(n));
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < 4; ++k) {
+      buses[c][k] = makeBuffer(kEngine, n);
+      if (k > 0)
+        parts[c][k - 1] = buses[c][k].get();
+    }
+  for (auto _ : state) {
+    for (auto &side : buses)
+      for (auto &bus : side)
+        bus->mixFrom(&span, 0.2f, 0.0f, n, 0);
+    buses[0][0]->sumToStereo16(buses[1][0].get(), parts[0], parts[1], 3, frames.data(), n);
+    for (auto &side : buses)
+      for (auto &bus : side)
+        bus->advance(n);
+    benchmark::DoNotOptimize(frames.data());
+  }
+  perSample(state, n);
+}
+
 // Output conversions of a stereo pair or one mono buffer.
 enum class Output { Stereo16, Stereo8, StereoFloat, Mono16, Mono8, MonoFloat };
 
@@ -312,11 +339,10 @@ template <Engine kEngine, Node kNode, bool kBusy> void filterNode(benchmark::Sta
   perSample(state, n);
 }
 
-// Four busy float chains of one kind: each alone, or side by side in the
-// lanes of one pass; per sample of one chain.
-template <Engine kEngine, Node kNode, bool kTogether> void filterLanes(benchmark::State &state) {
+// Busy chains of one kind (four unless told): each alone, or side by side in
+// the lanes of one pass; per sample of one chain.
+template <Engine kEngine, Node kNode, bool kTogether, int kChains = 4> void filterLanes(benchmark::State &state) {
   const int n = int(state.range(0));
-  constexpr int kChains = 4;
   std::unique_ptr<hx::FilterNode> nodes[kChains];
   std::unique_ptr<SampleBuffer> bufs[kChains];
   hx::FilterNode *nodeList[kChains];
@@ -376,6 +402,8 @@ BENCHMARK(fixedAdd16Many<true>) HX_BLOCKS->Arg(263);
 BENCHMARK(mixLines<Engine::Float>) HX_BLOCKS;
 BENCHMARK(mixLines<Engine::Fixed>) HX_BLOCKS;
 
+BENCHMARK(sumToStereo16<Engine::Float>) HX_BLOCKS;
+BENCHMARK(sumToStereo16<Engine::Fixed>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Float, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Fixed, Output::Stereo16>) HX_BLOCKS;
 BENCHMARK(toOutput<Engine::Float, Output::Stereo8>) HX_BLOCKS;
@@ -425,6 +453,8 @@ BENCHMARK(filterLanes<Engine::Fixed, Node::Biquad, false>) HX_BLOCKS;
 BENCHMARK(filterLanes<Engine::Fixed, Node::Biquad, true>) HX_BLOCKS;
 BENCHMARK(filterLanes<Engine::Float, Node::Resonator, false>) HX_BLOCKS;
 BENCHMARK(filterLanes<Engine::Float, Node::Resonator, true>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Float, Node::Biquad, true, 6>) HX_BLOCKS;
+BENCHMARK(filterLanes<Engine::Float, Node::Resonator, true, 2>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::Fir, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Fixed, Node::Fir, true>) HX_BLOCKS;
 BENCHMARK(filterNode<Engine::Float, Node::HighPass, true>) HX_BLOCKS;
