@@ -1,16 +1,15 @@
 #pragma once
-#include "mixer/dsp/sample_buffer.h"
+#include "mixer/dsp/stored_buffer.h"
 
 namespace hx {
 
 // The fixed-point engine's buffer: signed 16-bit samples, every sum
 // saturated. Gains become Q15; there is no pending gain and nothing to count
 // on output, because nothing can exceed the 16-bit range.
-class FixedBuffer : public SampleBuffer {
+class FixedBuffer : public StoredBuffer<int16_t> {
 public:
   explicit FixedBuffer(int capacity);
 
-  int isBad() const override;
   void mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) override;
   void addFrom(SampleBuffer *other, int count) override;
   void scale(float gain, int count) override;
@@ -23,13 +22,8 @@ public:
   void toMono8(uint8_t *dst, int count) override;
   float sum(int count) override;
   float sumSquares(int count) override;
-  void advance(int consumed) override;
-  void extendTo(int count) override;
   int isSilent() override;
-  void clearTail() override;
   MixTarget mixTarget() override;
-
-  int16_t *samples() const { return static_cast<int16_t *>(data); }
 };
 
 } // namespace hx

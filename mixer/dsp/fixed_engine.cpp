@@ -6,7 +6,7 @@
 #include "mixer/dsp/fixed_fir.h"
 #include "mixer/dsp/fixed_high_pass.h"
 #include "mixer/dsp/fixed_resonator_chain.h"
-#include "mixer/dsp/fixed_tap_delay.h"
+#include "mixer/dsp/tap_delay.h"
 
 namespace hx {
 

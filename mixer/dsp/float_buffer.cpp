@@ -18,92 +18,58 @@ FloatBuffer *asFloat(SampleBuffer *buf) { return static_cast<FloatBuffer *>(buf)
 
 } // namespace
 
-FloatBuffer::FloatBuffer(int samples) {
-  if (samples < 0 || size_t(samples) > (SIZE_MAX - 16) / sizeof(float))
-    return;
-  raw = std::malloc(size_t(samples) * sizeof(float) + 16);
-  if (!raw)
-    return;
-  // The next multiple of 8 at or above the allocation start plus 4.
-  data = reinterpret_cast<void *>((reinterpret_cast<uintptr_t>(raw) + 4 + 7) & ~uintptr_t(7));
-  capacity = samples;
-}
-
-int FloatBuffer::isBad() const { return raw == nullptr; }
+// The samples start at the next multiple of 8 at or above the allocation
+// plus 4.
+FloatBuffer::FloatBuffer(int samples) : StoredBuffer(samples, 16, 4) {}
 
 void FloatBuffer::mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) {
-  if (!src || !src->data || src->kind == SampleKind::None || start < 0)
-    return;
-  count = std::min(count, capacity - lead - start);
-  if (count <= 0)
-    return;
-  extendTo(start);
-  gain *= pendingGain;
-  gainStep *= pendingGain;
-  float *dst = samples() + lead + start;
-  // The part already holding data is added to; the rest counts as zero and is
-  // stored, the ramp continuing across the split.
-  const int nAdd = std::min(validCount - start, count);
-  const int nStore = count - nAdd;
-  const float storeGain = gain + float(nAdd) * gainStep;
-  switch (src->kind) {
-  case SampleKind::Unsigned8: {
-    const auto *s = static_cast<const uint8_t *>(src->data);
-    mixAdd8(dst, s, gain, gainStep, nAdd);
-    mixStore8(dst + nAdd, s + nAdd, storeGain, gainStep, nStore);
-    break;
-  }
-  case SampleKind::Signed16: {
-    const auto *s = static_cast<const int16_t *>(src->data);
-    mixAdd16(dst, s, gain, gainStep, nAdd);
-    mixStore16(dst + nAdd, s + nAdd, storeGain, gainStep, nStore);
-    break;
-  }
-  case SampleKind::Float32: {
-    const auto *s = static_cast<const float *>(src->data);
-    mixAddFloat(dst, s, gain, gainStep, nAdd);
-    mixStoreFloat(dst + nAdd, s + nAdd, storeGain, gainStep, nStore);
-    break;
-  }
-  case SampleKind::None:
-    break;
-  }
-  validCount = std::max(validCount, start + count);
+  mixRegion(src, count, start, [&](float *dst, int nAdd, int nStore) {
+    const float g = gain * pendingGain, step = gainStep * pendingGain;
+    // The stored part continues the ramp where the added part ends.
+    const float storeGain = g + float(nAdd) * step;
+    switch (src->kind) {
+    case SampleKind::Unsigned8: {
+      const auto *s = static_cast<const uint8_t *>(src->data);
+      mixAdd8(dst, s, g, step, nAdd);
+      mixStore8(dst + nAdd, s + nAdd, storeGain, step, nStore);
+      break;
+    }
+    case SampleKind::Signed16: {
+      const auto *s = static_cast<const int16_t *>(src->data);
+      mixAdd16(dst, s, g, step, nAdd);
+      mixStore16(dst + nAdd, s + nAdd, storeGain, step, nStore);
+      break;
+    }
+    case SampleKind::Float32: {
+      const auto *s = static_cast<const float *>(src->data);
+      mixAddFloat(dst, s, g, step, nAdd);
+      mixStoreFloat(dst + nAdd, s + nAdd, storeGain, step, nStore);
+      break;
+    }
+    case SampleKind::None:
+      break;
+    }
+  });
 }
 
-// Raw storage positions from index 0: the other buffer's lead is part of the
-// signal being added.
 void FloatBuffer::addFrom(SampleBuffer *other, int count) { addScaledFrom(other, 1.0f, count); }
 
 void FloatBuffer::addScaledFrom(SampleBuffer *other, float gain, int count) {
-  if (!other)
-    return;
-  count = std::min(count, capacity);
-  const int mine = std::min(lead + validCount, count);
-  const int theirs = std::min(other->lead + other->validCount, count);
-  const int nAdd = std::min(mine, theirs);
-  const float *src = asFloat(other)->samples();
-  addScaledSamples(samples(), src, gain, nAdd);
-  if (theirs > nAdd) {
-    storeScaledSamples(samples() + nAdd, src + nAdd, gain, theirs - nAdd);
-    validCount = theirs - lead;
-  }
+  combine(
+      other, count, [&](float *dst, const float *src, int n) { addScaledSamples(dst, src, gain, n); },
+      [&](float *dst, const float *src, int n) { storeScaledSamples(dst, src, gain, n); });
 }
 
 void FloatBuffer::scale(float gain, int count) { scaleSamples(samples(), gain, std::min(lead + validCount, count)); }
 
 void FloatBuffer::toStereoFloat(SampleBuffer *right, float *frames, int frameCount) {
-  frameCount = std::min({frameCount, capacity, right->capacity});
-  extendTo(frameCount);
-  right->extendTo(frameCount);
-  interleaveFrames(samples(), asFloat(right)->samples(), frames, frameCount);
+  frameCount = readable(right, frameCount);
+  interleaveFrames(samples(), samplesOf(right), frames, frameCount);
 }
 
 void FloatBuffer::toStereo16(SampleBuffer *right, int16_t *frames, int frameCount) {
-  frameCount = std::min({frameCount, capacity, right->capacity});
-  extendTo(frameCount);
-  right->extendTo(frameCount);
-  toPcm16Stereo(samples(), asFloat(right)->samples(), frames, frameCount, &clipCount, &asFloat(right)->clipCount);
+  frameCount = readable(right, frameCount);
+  toPcm16Stereo(samples(), samplesOf(right), frames, frameCount, &clipCount, &asFloat(right)->clipCount);
 }
 
 void FloatBuffer::sumToStereo16(SampleBuffer *right, SampleBuffer *const leftParts[], SampleBuffer *const rightParts[],
@@ -114,14 +80,14 @@ void FloatBuffer::sumToStereo16(SampleBuffer *right, SampleBuffer *const leftPar
   // parts are added as they would be.
   auto whole = [&](const SampleBuffer *b) { return b->lead + b->validCount >= frameCount; };
   auto empty = [](const SampleBuffer *b) { return b->lead + b->validCount == 0; };
-  const float *terms[2][kMostSumTerms] = {{samples()}, {asFloat(right)->samples()}};
+  const float *terms[2][kMostSumTerms] = {{samples()}, {samplesOf(right)}};
   int count[2] = {1, 1};
   bool direct = whole(this) && whole(right) && parts < kMostSumTerms;
   for (int c = 0; c < 2 && direct; ++c)
     for (int k = 0; k < parts && direct; ++k) {
       SampleBuffer *part = (c ? rightParts : leftParts)[k];
       if (whole(part))
-        terms[c][count[c]++] = asFloat(part)->samples();
+        terms[c][count[c]++] = samplesOf(part);
       else
         direct = empty(part);
     }
@@ -134,29 +100,15 @@ void FloatBuffer::sumToStereo16(SampleBuffer *right, SampleBuffer *const leftPar
 }
 
 void FloatBuffer::toStereo8(SampleBuffer *right, uint8_t *frames, int frameCount) {
-  frameCount = std::min({frameCount, capacity, right->capacity});
-  extendTo(frameCount);
-  right->extendTo(frameCount);
-  toPcm8Stereo(samples(), asFloat(right)->samples(), frames, frameCount);
+  frameCount = readable(right, frameCount);
+  toPcm8Stereo(samples(), samplesOf(right), frames, frameCount);
 }
 
-void FloatBuffer::toFloat(float *dst, int count) {
-  count = std::min(count, capacity);
-  extendTo(count);
-  toUnitFloat(samples(), dst, count);
-}
+void FloatBuffer::toFloat(float *dst, int count) { toUnitFloat(samples(), dst, readable(count)); }
 
-void FloatBuffer::toMono16(int16_t *dst, int count) {
-  count = std::min(count, capacity);
-  extendTo(count);
-  clipCount += toPcm16(samples(), dst, count);
-}
+void FloatBuffer::toMono16(int16_t *dst, int count) { clipCount += toPcm16(samples(), dst, readable(count)); }
 
-void FloatBuffer::toMono8(uint8_t *dst, int count) {
-  count = std::min(count, capacity);
-  extendTo(count);
-  toPcm8(samples(), dst, count);
-}
+void FloatBuffer::toMono8(uint8_t *dst, int count) { toPcm8(samples(), dst, readable(count)); }
 
 int FloatBuffer::takeClipCount() {
   int clips = clipCount;
@@ -165,8 +117,7 @@ int FloatBuffer::takeClipCount() {
 }
 
 float FloatBuffer::sum(int count) {
-  count = std::min(count, capacity);
-  extendTo(count);
+  count = readable(count);
   double total = 0.0;
   for (int i = 0; i < count; ++i)
     total += samples()[i];
@@ -174,32 +125,11 @@ float FloatBuffer::sum(int count) {
 }
 
 float FloatBuffer::sumSquares(int count) {
-  count = std::min(count, capacity);
-  extendTo(count);
+  count = readable(count);
   double total = 0.0;
   for (int i = 0; i < count; ++i)
     total += double(samples()[i]) * samples()[i];
   return float(total);
-}
-
-void FloatBuffer::advance(int consumed) {
-  if (lead > 0) {
-    // The part of the block not yet output becomes the carried tail; a block
-    // that was not read through keeps nothing.
-    if (validCount == consumed)
-      copyFloats(samples(), samples() + consumed, lead);
-    else
-      zeroFloats(samples(), lead);
-  }
-  validCount = 0;
-}
-
-void FloatBuffer::extendTo(int count) {
-  count = std::min(count, capacity - lead);
-  if (validCount < count) {
-    zeroFloats(samples() + lead + validCount, count - validCount);
-    validCount = count;
-  }
 }
 
 int FloatBuffer::isSilent() {
@@ -210,7 +140,7 @@ int FloatBuffer::isSilent() {
 }
 
 void FloatBuffer::clearTail() {
-  zeroFloats(samples(), lead);
+  StoredBuffer::clearTail();
   clipCount = 0;
 }
 

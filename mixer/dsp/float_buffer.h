@@ -1,15 +1,14 @@
 #pragma once
 #include "mixer/dsp/mix_kernels.h"
-#include "mixer/dsp/sample_buffer.h"
+#include "mixer/dsp/stored_buffer.h"
 
 namespace hx {
 
 // The floating-point engine's buffer: floats on the 16-bit scale.
-class FloatBuffer : public SampleBuffer {
+class FloatBuffer : public StoredBuffer<float> {
 public:
   explicit FloatBuffer(int capacity);
 
-  int isBad() const override;
   void mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) override;
   void addFrom(SampleBuffer *other, int count) override;
   void scale(float gain, int count) override;
@@ -25,13 +24,10 @@ public:
   int takeClipCount() override;
   float sum(int count) override;
   float sumSquares(int count) override;
-  void advance(int consumed) override;
-  void extendTo(int count) override;
   int isSilent() override;
   void clearTail() override;
   MixTarget mixTarget() override;
 
-  float *samples() const { return static_cast<float *>(data); }
   // A factor mixFrom applies on top of its gain (a filter node's gain handed
   // to whoever feeds the buffer).
   float pendingGain = 1.0f;

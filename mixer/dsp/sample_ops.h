@@ -15,6 +15,12 @@ void fillSilence8(uint8_t *dst, int count);
 void copyFloats(float *dst, const float *src, int count);
 void copyInt16(int16_t *dst, const int16_t *src, int count);
 
+// The same for whichever sample type a buffer holds.
+inline void zeroSamples(float *dst, int count) { zeroFloats(dst, count); }
+inline void zeroSamples(int16_t *dst, int count) { zeroInt16(dst, count); }
+inline void copySamples(float *dst, const float *src, int count) { copyFloats(dst, src, count); }
+inline void copySamples(int16_t *dst, const int16_t *src, int count) { copyInt16(dst, src, count); }
+
 // The span moved on by n samples.
 SampleSpan advanceSpan(const SampleSpan &span, int n);
 

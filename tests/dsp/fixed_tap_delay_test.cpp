@@ -1,4 +1,4 @@
-#include "mixer/dsp/fixed_tap_delay.h"
+#include "mixer/dsp/tap_delay.h"
 
 #include "fixed_fixture.h"
 
