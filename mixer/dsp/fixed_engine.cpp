@@ -3,8 +3,8 @@
 #include "mixer/dsp/engine_factories.h"
 #include "mixer/dsp/fixed_biquad_chain.h"
 #include "mixer/dsp/fixed_buffer.h"
-#include "mixer/dsp/fixed_fir.h"
-#include "mixer/dsp/fixed_high_pass.h"
+#include "mixer/dsp/fir_filter.h"
+#include "mixer/dsp/high_pass.h"
 #include "mixer/dsp/fixed_resonator_chain.h"
 #include "mixer/dsp/tap_delay.h"
 

@@ -1,4 +1,4 @@
-#include "mixer/dsp/fixed_fir.h"
+#include "mixer/dsp/fir_filter.h"
 
 #include "fixed_fixture.h"
 #include "mixer/dsp/fixed_kernels.h"

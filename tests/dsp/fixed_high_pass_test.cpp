@@ -1,4 +1,4 @@
-#include "mixer/dsp/fixed_high_pass.h"
+#include "mixer/dsp/high_pass.h"
 
 #include "fixed_fixture.h"
 
