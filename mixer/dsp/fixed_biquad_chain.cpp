@@ -10,9 +10,8 @@
 
 namespace hx {
 
-namespace {
-
-void runSection(FixedBiquadChain::Section &s, int16_t *x, int count) {
+void FixedBiquadSection::run(int16_t *x, int count) {
+  FixedBiquadSection &s = *this;
   // Coefficients in locals: the samples are 16-bit like them and could alias.
   const int64_t px0 = s.pairX[0], px2 = s.pairX[2], px3 = s.pairX[3];
   const int64_t pp0 = s.pairPast[0], pp1 = s.pairPast[1], pp2 = s.pairPast[2], pp3 = s.pairPast[3];
@@ -46,30 +45,6 @@ void runSection(FixedBiquadChain::Section &s, int16_t *x, int count) {
   s.x2 = int(x2);
   s.y1 = int(y1);
   s.y2 = int(y2);
-}
-
-} // namespace
-
-int FixedBiquadChain::isIdle() { return idle_.isIdle(); }
-
-void FixedBiquadChain::reset() {
-  idle_.reset();
-  for (int i = 0; i < sectionCount_; ++i) {
-    Section &s = sections_[i];
-    s.x1 = s.x2 = s.y1 = s.y2 = 0;
-  }
-}
-
-void FixedBiquadChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
-  count = std::min(count, buf->capacity);
-  if (!idle_.check(buf, count))
-    return;
-  runSections(static_cast<FixedBuffer *>(buf)->samples(), count);
-}
-
-void FixedBiquadChain::runSections(int16_t *x, int count) {
-  for (int i = 0; i < sectionCount_; ++i)
-    runSection(sections_[i], x, count);
 }
 
 void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
@@ -118,14 +93,8 @@ void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *cons
 }
 
 int FixedBiquadChain::configure(const BiquadSpec *spec) {
-  if (!spec || spec->sectionCount < 0 || spec->sectionCount > INT_MAX / int(sizeof(Section)) ||
-      (spec->sectionCount > 0 && !spec->sections))
+  if (!spec || (spec->sectionCount > 0 && !spec->sections) || !resize(spec->sectionCount))
     return kConfigureFailed;
-  if (spec->sectionCount != sectionCount_) {
-    if (!sections_.allocate(spec->sectionCount))
-      return kConfigureFailed;
-    sectionCount_ = spec->sectionCount;
-  }
   for (int i = 0; i < sectionCount_; ++i) {
     const float *c = spec->sections + i * 4;
     const double a1 = c[0], a2 = c[1], b1 = c[2], b2 = c[3];

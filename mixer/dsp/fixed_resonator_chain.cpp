@@ -1,6 +1,5 @@
 #include "mixer/dsp/fixed_resonator_chain.h"
 
-#include "mixer/dsp/fixed_buffer.h"
 #include "mixer/dsp/fixed_coefficients.h"
 
 #include <algorithm>
@@ -9,9 +8,8 @@
 
 namespace hx {
 
-namespace {
-
-void runSection(FixedResonatorChain::Section &s, int16_t *x, int count) {
+void FixedResonatorSection::run(int16_t *x, int count) {
+  FixedResonatorSection &s = *this;
   // Coefficients in locals: the samples are 16-bit like them and could alias.
   const int64_t px0 = s.pairX[0], px2 = s.pairX[2], px3 = s.pairX[3];
   const int64_t py0 = s.pairY[0], py1 = s.pairY[1], py2 = s.pairY[2], py3 = s.pairY[3];
@@ -39,40 +37,15 @@ void runSection(FixedResonatorChain::Section &s, int16_t *x, int count) {
   s.y2 = int(y2);
 }
 
-} // namespace
-
-int FixedResonatorChain::isIdle() { return idle_.isIdle(); }
-
-void FixedResonatorChain::reset() {
-  idle_.reset();
-  for (int i = 0; i < sectionCount_; ++i)
-    sections_[i].y1 = sections_[i].y2 = 0;
-}
-
-void FixedResonatorChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
-  count = std::min(count, buf->capacity);
-  if (!idle_.check(buf, count))
-    return;
-  int16_t *x = static_cast<FixedBuffer *>(buf)->samples();
-  for (int i = 0; i < sectionCount_; ++i)
-    runSection(sections_[i], x, count);
-}
-
 int FixedResonatorChain::configure(const ResonatorSpec *spec) {
-  if (!spec || spec->designRate <= 0 || spec->count < 0 || spec->count > INT_MAX / int(sizeof(Section)) ||
-      (spec->count > 0 && !spec->poles))
+  if (!spec || spec->designRate <= 0 || (spec->count > 0 && !spec->poles) || !resize(spec->count))
     return kConfigureFailed;
-  if (spec->count != sectionCount_) {
-    if (!sections_.allocate(spec->count))
-      return kConfigureFailed;
-    sectionCount_ = spec->count;
-  }
   constexpr double kTwoPi = 6.283185307179586476925;
   for (int i = 0; i < sectionCount_; ++i) {
     const double f = spec->poles[i].frequency, r = spec->poles[i].radius;
     const double a1 = -2.0 * r * std::cos(kTwoPi * f / spec->designRate), a2 = r * r;
     const double b = sectionGain(spec->gain, sectionCount_, i);
-    Section &s = sections_[i];
+    FixedResonatorSection &s = sections_[i];
     s.b = toFixed16(b, 14);
     s.a1 = toFixed16(a1, 14);
     s.a2 = toFixed16(a2, 14);

@@ -1,8 +1,5 @@
 #pragma once
-#include "mixer/dsp/filter_node.h"
-#include "mixer/dsp/idle_counter.h"
-
-#include "mixer/dsp/owned_array.h"
+#include "mixer/dsp/fixed_chain.h"
 
 #include <cstdint>
 
@@ -12,26 +9,20 @@ namespace hx {
 // carries its share of the gain (b). Groups of four samples are computed two
 // at a time from the closed form of two steps (Q13); the rest one at a time
 // (Q14).
-class FixedResonatorChain : public FilterNode {
+struct FixedResonatorSection {
+  int16_t b, a1, a2;  // Q14, one sample at a time
+  int16_t pairX[4];   // Q13: b, 0, -b a1, b on x0, x1, x0, x1
+  int16_t pairY[4];   // Q13: -a2, -a1, a1 a2, a1^2 - a2 on y-2, y-1, y-2, y-1
+  int y1 = 0, y2 = 0; // the last two outputs
+
+  void run(int16_t *x, int count);
+  void clear() { y1 = y2 = 0; }
+};
+
+class FixedResonatorChain : public FixedChain<FixedResonatorSection> {
 public:
-  int isIdle() override;
-  void reset() override;
-  using FilterNode::process;
-  void process(SampleBuffer *in, SampleBuffer *out, int count) override;
   using FilterNode::configure;
   int configure(const ResonatorSpec *spec) override;
-
-  struct Section {
-    int16_t b, a1, a2;  // Q14, one sample at a time
-    int16_t pairX[4];   // Q13: b, 0, -b a1, b on x0, x1, x0, x1
-    int16_t pairY[4];   // Q13: -a2, -a1, a1 a2, a1^2 - a2 on y-2, y-1, y-2, y-1
-    int y1 = 0, y2 = 0; // the last two outputs
-  };
-
-private:
-  IdleCounter idle_;
-  int sectionCount_ = 0;
-  OwnedArray<Section> sections_;
 };
 
 } // namespace hx

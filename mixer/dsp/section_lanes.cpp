@@ -41,36 +41,65 @@ template <typename Kind, int kSections> struct Pass {
   }
 };
 
+// Section s of every lane as rows of kLanes values: the coefficients, the
+// state, and all bits set in the lanes that have the section.
+template <int kLanes> struct SectionRows {
+  alignas(32) float c[4][kLanes] = {};
+  alignas(32) float state[2][kLanes] = {};
+  alignas(32) float live[kLanes] = {};
+
+  SectionRows(const SectionLane lanes[], int laneCount, int s) {
+    for (int l = 0; l < laneCount; ++l) {
+      if (s >= lanes[l].count)
+        continue;
+      const float *record = lanes[l].sections + s * BiquadKind::kStride;
+      for (int j = 0; j < BiquadKind::kState; ++j)
+        c[j][l] = record[j];
+      state[0][l] = record[BiquadKind::kState];
+      state[1][l] = record[BiquadKind::kState + 1];
+      live[l] = -1.0f; // the sign bit, spread to all bits below
+    }
+  }
+};
+
+// Every lane's state of section s, rows of kLanes values, back into its
+// records.
+template <int kLanes> void keepStates(const SectionLane lanes[], int laneCount, int s, const float state[2][kLanes]) {
+  for (int l = 0; l < laneCount; ++l) {
+    if (s >= lanes[l].count)
+      continue;
+    float *record = lanes[l].sections + s * BiquadKind::kStride;
+    record[BiquadKind::kState] = state[0][l];
+    record[BiquadKind::kState + 1] = state[1][l];
+  }
+}
+
+// The chains' gains, which scale the samples on the way into the first
+// section; false when all of them are 1.
+template <int kLanes> bool laneGains(const SectionLane lanes[], int laneCount, int first, float gains[kLanes]) {
+  bool scaled = false;
+  for (int l = 0; l < kLanes; ++l) {
+    gains[l] = l < laneCount && first == 0 ? lanes[l].gain : 1.0f;
+    scaled = scaled || gains[l] != 1.0f;
+  }
+  return scaled;
+}
+
 // Sections first .. first + kSections - 1 of every lane over all samples.
 template <typename Kind, int kSections>
 void runPass(const SectionLane lanes[], int laneCount, int n, int first, int fewest) {
   Pass<Kind, kSections> pass;
-  // The chains' gains scale the samples on the way into the first section.
-  alignas(16) float gains[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  bool scaled = false;
-  for (int l = 0; l < laneCount && first == 0; ++l) {
-    gains[l] = lanes[l].gain;
-    scaled = scaled || gains[l] != 1.0f;
-  }
+  alignas(16) float gains[4];
+  const bool scaled = laneGains<4>(lanes, laneCount, first, gains);
   const __m128 gain = _mm_load_ps(gains);
   pass.full = std::clamp(fewest - first, 0, kSections);
   for (int k = 0; k < kSections; ++k) {
-    alignas(16) float c[4][4] = {}, s[2][4] = {}, keep[4] = {};
-    for (int l = 0; l < laneCount; ++l) {
-      if (first + k >= lanes[l].count)
-        continue;
-      const float *record = lanes[l].sections + (first + k) * Kind::kStride;
-      for (int j = 0; j < Kind::kState; ++j)
-        c[j][l] = record[j];
-      s[0][l] = record[Kind::kState];
-      s[1][l] = record[Kind::kState + 1];
-      keep[l] = -1.0f; // the sign bit, spread to all bits below
-    }
+    const SectionRows<4> rows(lanes, laneCount, first + k);
     for (int j = 0; j < 4; ++j)
-      pass.coef[k][j] = _mm_load_ps(c[j]);
-    pass.state[k][0] = _mm_load_ps(s[0]);
-    pass.state[k][1] = _mm_load_ps(s[1]);
-    pass.keep[k] = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(_mm_load_ps(keep)), 31));
+      pass.coef[k][j] = _mm_load_ps(rows.c[j]);
+    pass.state[k][0] = _mm_load_ps(rows.state[0]);
+    pass.state[k][1] = _mm_load_ps(rows.state[1]);
+    pass.keep[k] = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(_mm_load_ps(rows.live)), 31));
   }
   // Lanes beyond laneCount read and write a scratch group of their own.
   alignas(16) float pad[4] = {};
@@ -112,16 +141,10 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
     }
   }
   for (int k = 0; k < kSections; ++k) {
-    alignas(16) float s[2][4];
-    _mm_store_ps(s[0], pass.state[k][0]);
-    _mm_store_ps(s[1], pass.state[k][1]);
-    for (int l = 0; l < laneCount; ++l) {
-      if (first + k >= lanes[l].count)
-        continue;
-      float *record = lanes[l].sections + (first + k) * Kind::kStride;
-      record[Kind::kState] = s[0][l];
-      record[Kind::kState + 1] = s[1][l];
-    }
+    alignas(16) float state[2][4];
+    _mm_store_ps(state[0], pass.state[k][0]);
+    _mm_store_ps(state[1], pass.state[k][1]);
+    keepStates<4>(lanes, laneCount, first + k, state);
   }
 }
 
@@ -148,33 +171,19 @@ HX_WIDE inline __attribute__((always_inline)) void transpose8(__m256 r[8]) {
 
 template <int kSections>
 HX_WIDE void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int first, int fewest) {
-  constexpr int kLanes = 2 * kSectionLanes, kStride = BiquadKind::kStride;
+  constexpr int kLanes = 2 * kSectionLanes;
   __m256 coef[kSections][4], state[kSections][2], keep[kSections];
-  alignas(32) float gains[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-  bool scaled = false;
-  for (int l = 0; l < laneCount && first == 0; ++l) {
-    gains[l] = lanes[l].gain;
-    scaled = scaled || gains[l] != 1.0f;
-  }
+  alignas(32) float gains[kLanes];
+  const bool scaled = laneGains<kLanes>(lanes, laneCount, first, gains);
   const __m256 gain = _mm256_load_ps(gains);
   const int full = std::clamp(fewest - first, 0, kSections);
   for (int k = 0; k < kSections; ++k) {
-    alignas(32) float c[4][kLanes] = {}, st[2][kLanes] = {}, live[kLanes] = {};
-    for (int l = 0; l < laneCount; ++l) {
-      if (first + k >= lanes[l].count)
-        continue;
-      const float *record = lanes[l].sections + (first + k) * kStride;
-      for (int j = 0; j < 4; ++j)
-        c[j][l] = record[j];
-      st[0][l] = record[4];
-      st[1][l] = record[5];
-      live[l] = -1.0f;
-    }
+    const SectionRows<kLanes> rows(lanes, laneCount, first + k);
     for (int j = 0; j < 4; ++j)
-      coef[k][j] = _mm256_load_ps(c[j]);
-    state[k][0] = _mm256_load_ps(st[0]);
-    state[k][1] = _mm256_load_ps(st[1]);
-    keep[k] = _mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(_mm256_load_ps(live)), 31));
+      coef[k][j] = _mm256_load_ps(rows.c[j]);
+    state[k][0] = _mm256_load_ps(rows.state[0]);
+    state[k][1] = _mm256_load_ps(rows.state[1]);
+    keep[k] = _mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(_mm256_load_ps(rows.live)), 31));
   }
   auto run = [&](__m256 v) HX_WIDE {
     for (int k = 0; k < kSections; ++k) {
@@ -221,16 +230,10 @@ HX_WIDE void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, 
     }
   }
   for (int k = 0; k < kSections; ++k) {
-    alignas(32) float st[2][kLanes];
-    _mm256_store_ps(st[0], state[k][0]);
-    _mm256_store_ps(st[1], state[k][1]);
-    for (int l = 0; l < laneCount; ++l) {
-      if (first + k >= lanes[l].count)
-        continue;
-      float *record = lanes[l].sections + (first + k) * kStride;
-      record[4] = st[0][l];
-      record[5] = st[1][l];
-    }
+    alignas(32) float kept[2][kLanes];
+    _mm256_store_ps(kept[0], state[k][0]);
+    _mm256_store_ps(kept[1], state[k][1]);
+    keepStates<kLanes>(lanes, laneCount, first + k, kept);
   }
 }
 #endif

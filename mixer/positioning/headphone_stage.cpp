@@ -11,7 +11,7 @@
 namespace hx {
 
 HeadphoneStage::HeadphoneStage(const VoiceEngine *engine, int sampleRate, int blockFrames)
-    : engine_(engine), sampleRate_(sampleRate), blockFrames_(blockFrames) {}
+    : BusStage(engine, sampleRate, blockFrames) {}
 
 int HeadphoneStage::init() {
   const int *rate = std::find(std::begin(kHeadphoneRates), std::end(kHeadphoneRates), sampleRate_);
@@ -35,14 +35,12 @@ int HeadphoneStage::init() {
       if (!node)
         return kStageNoMemory;
   }
-  SampleBuffer *buses[kHeadphoneBuses];
-  for (int b = 0; b < kHeadphoneBuses; ++b) {
-    buses_[b].reset(engine_->createBuffer(blockFrames_));
-    if (!buses_[b])
+  for (auto &bus : buses_) {
+    bus.reset(engine_->createBuffer(blockFrames_));
+    if (!bus)
       return kStageNoMemory;
-    buses[b] = buses_[b].get();
   }
-  plan_.take(buses, kHeadphoneBuses);
+  takePlan();
   return 0;
 }
 
@@ -65,7 +63,7 @@ Spatializer *HeadphoneStage::createSpatializer() {
 }
 
 void HeadphoneStage::filter(int n) {
-  auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
+  auto bus = [&](int pair, int c) { return this->bus(2 * pair + c); };
   // The direction filters work on their own buses, so all six run together.
   FilterNode *const filters[] = {sides_[0].rear.get(),  sides_[1].rear.get(),  sides_[0].upper.get(),
                                  sides_[1].upper.get(), sides_[0].lower.get(), sides_[1].lower.get()};
@@ -82,32 +80,16 @@ void HeadphoneStage::filter(int n) {
   }
 }
 
-template <typename T, typename Convert> void HeadphoneStage::render(T *frames, int count, Convert convert) {
-  // A longer request than the buses hold plays out the tails in further
-  // pieces instead of overrunning them.
-  for (int done = 0; done < count;) {
-    int n = std::min(count - done, blockFrames_);
-    filter(n);
-    // Each side's direct bus, which holds the reflections, with the rear and
-    // elevation buses added.
-    OutputSides sides;
-    for (int c = 0; c < 2; ++c) {
-      sides.direct[c] = buses_[2 * kHeadphoneDirect + c].get();
-      sides.parts[c][0] = buses_[2 * kHeadphoneRear + c].get();
-      sides.parts[c][1] = buses_[2 * kHeadphoneUpper + c].get();
-      sides.parts[c][2] = buses_[2 * kHeadphoneLower + c].get();
-    }
-    convert(sides, frames + 2 * done, n);
-    for (auto &bus : buses_)
-      bus->advance(n);
-    done += n;
+OutputSides HeadphoneStage::sides() const {
+  OutputSides sides;
+  for (int c = 0; c < 2; ++c) {
+    sides.direct[c] = bus(2 * kHeadphoneDirect + c);
+    sides.parts[c][0] = bus(2 * kHeadphoneRear + c);
+    sides.parts[c][1] = bus(2 * kHeadphoneUpper + c);
+    sides.parts[c][2] = bus(2 * kHeadphoneLower + c);
   }
-  forEachSpatializer<HeadphoneSpatializer>([](HeadphoneSpatializer *s) { s->endBlock(); });
+  return sides;
 }
-
-void HeadphoneStage::render8(uint8_t *frames, int count) { render(frames, count, sumSides8); }
-
-void HeadphoneStage::render16(int16_t *frames, int count) { render(frames, count, sumSides16); }
 
 int HeadphoneStage::isIdle() {
   for (Side &side : sides_)
@@ -123,19 +105,11 @@ void HeadphoneStage::reset() {
     for (FilterNode *node : {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(),
                              side.lower.get(), side.rear.get()})
       node->reset();
-  forEachSpatializer<HeadphoneSpatializer>([](HeadphoneSpatializer *s) { s->endBlock(); });
+  endBlocks();
 }
 
 int createHeadphoneStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames) {
-  if (!out || !engine || blockFrames <= 0)
-    return kStageNotSupported;
-  std::unique_ptr<HeadphoneStage> stage(new (std::nothrow) HeadphoneStage(engine, sampleRate, blockFrames));
-  if (!stage)
-    return kStageNoMemory;
-  if (int result = stage->init())
-    return result;
-  *out = stage.release();
-  return 0;
+  return createStage<HeadphoneStage>(out, engine, sampleRate, blockFrames);
 }
 
 } // namespace hx

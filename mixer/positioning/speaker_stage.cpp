@@ -16,7 +16,7 @@ constexpr int kInitialOptions = kStageEnhancedRear | kStageCrossover;
 } // namespace
 
 SpeakerStage::SpeakerStage(const VoiceEngine *engine, int sampleRate, int blockFrames)
-    : engine_(engine), sampleRate_(sampleRate), blockFrames_(blockFrames) {}
+    : BusStage(engine, sampleRate, blockFrames) {}
 
 int SpeakerStage::init() {
   const VirtualizerRow *row = findVirtualizerRow(sampleRate_);
@@ -74,10 +74,7 @@ void SpeakerStage::setOptions(int flags) {
   }
   options_ = flags;
   // The crossover's gain hand-off changes what the spatializers apply.
-  SampleBuffer *buses[kSpeakerBuses];
-  for (int b = 0; b < kSpeakerBuses; ++b)
-    buses[b] = buses_[b].get();
-  plan_.take(buses, kSpeakerBuses);
+  takePlan();
   forEachSpatializer<SpeakerSpatializer>([&](SpeakerSpatializer *s) { s->setStageOptions(options_); });
 }
 
@@ -94,7 +91,7 @@ Spatializer *SpeakerStage::createSpatializer() {
 }
 
 void SpeakerStage::filter(int n) {
-  auto bus = [&](int pair, int c) { return buses_[2 * pair + c].get(); };
+  auto bus = [&](int pair, int c) { return this->bus(2 * pair + c); };
   // Each filter works on its own bus, so both sides' filters of one kind run
   // together before the buses are summed in their order.
   FilterNode *const virtualizers[] = {sides_[0].virtualizer.get(), sides_[1].virtualizer.get()};
@@ -114,33 +111,17 @@ void SpeakerStage::filter(int n) {
   processBiquadChains(biquads, biquadBuses, biquadCount, n);
 }
 
-template <typename T, typename Convert> void SpeakerStage::render(T *frames, int count, Convert convert) {
-  // A longer request than the buses hold plays out the tails in further
-  // pieces instead of overrunning them.
-  for (int done = 0; done < count;) {
-    int n = std::min(count - done, blockFrames_);
-    filter(n);
-    // Each side's direct bus with the virtual and elevation buses added, the
-    // sides exchanged on request.
-    OutputSides sides;
-    for (int c = 0; c < 2; ++c) {
-      const int from = options_ & kStageSwapOutputs ? 1 - c : c;
-      sides.direct[c] = buses_[2 * kSpeakerDirect + from].get();
-      sides.parts[c][0] = buses_[2 * kSpeakerVirtual + from].get();
-      sides.parts[c][1] = buses_[2 * kSpeakerUpper + from].get();
-      sides.parts[c][2] = buses_[2 * kSpeakerLower + from].get();
-    }
-    convert(sides, frames + 2 * done, n);
-    for (auto &bus : buses_)
-      bus->advance(n);
-    done += n;
+OutputSides SpeakerStage::sides() const {
+  OutputSides sides;
+  for (int c = 0; c < 2; ++c) {
+    const int from = options_ & kStageSwapOutputs ? 1 - c : c;
+    sides.direct[c] = bus(2 * kSpeakerDirect + from);
+    sides.parts[c][0] = bus(2 * kSpeakerVirtual + from);
+    sides.parts[c][1] = bus(2 * kSpeakerUpper + from);
+    sides.parts[c][2] = bus(2 * kSpeakerLower + from);
   }
-  forEachSpatializer<SpeakerSpatializer>([](SpeakerSpatializer *s) { s->endBlock(); });
+  return sides;
 }
-
-void SpeakerStage::render8(uint8_t *frames, int count) { render(frames, count, sumSides8); }
-
-void SpeakerStage::render16(int16_t *frames, int count) { render(frames, count, sumSides16); }
 
 int SpeakerStage::isIdle() {
   for (auto &bus : buses_)
@@ -157,19 +138,11 @@ void SpeakerStage::reset() {
   for (Side &side : sides_)
     for (FilterNode *node : {side.virtualizer.get(), side.crossover.get(), side.upper.get(), side.lower.get()})
       node->reset();
-  forEachSpatializer<SpeakerSpatializer>([](SpeakerSpatializer *s) { s->endBlock(); });
+  endBlocks();
 }
 
 int createSpeakerStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames) {
-  if (!out || !engine || blockFrames <= 0)
-    return kStageNotSupported;
-  std::unique_ptr<SpeakerStage> stage(new (std::nothrow) SpeakerStage(engine, sampleRate, blockFrames));
-  if (!stage)
-    return kStageNoMemory;
-  if (int result = stage->init())
-    return result;
-  *out = stage.release();
-  return 0;
+  return createStage<SpeakerStage>(out, engine, sampleRate, blockFrames);
 }
 
 } // namespace hx
