@@ -37,9 +37,8 @@ fi
 
 cd "$root"
 cmake --preset native-release >/dev/null
-cmake --build --preset native-release -j "$(nproc)" --target hx_voices >/dev/null
+cmake --build --preset native-release -j "$(nproc)" --target hx_voices alvoices >/dev/null
 out=$root/build/native-release/tools/openal_compare
-make -s -C "$out" -f "$here/Makefile" VPATH="$here" alvoices >/dev/null
 ours=$out/hx_voices
 peer=$out/alvoices
 conf=$here/alsoft-bench.conf
