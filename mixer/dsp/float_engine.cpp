@@ -27,9 +27,7 @@ FilterNode *FloatEngine::createTapDelay(const DelayTapSet *taps) const { return 
 
 FilterNode *FloatEngine::createFir(const FirSpec *spec) const { return FirFilter::create(spec); }
 
-FilterNode *FloatEngine::createBiquadChain(const BiquadSpec *spec) const {
-  return newConfigured<BiquadChain>(spec);
-}
+FilterNode *FloatEngine::createBiquadChain(const BiquadSpec *spec) const { return newConfigured<BiquadChain>(spec); }
 
 FilterNode *FloatEngine::createResonatorChain(const ResonatorSpec *spec) const {
   return newConfigured<ResonatorChain>(spec);
@@ -51,32 +49,32 @@ void FloatEngine::splitStereo8(const uint8_t *frames, uint8_t *left, uint8_t *ri
 
 void FloatEngine::resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames,
                                       uint32_t step, int32_t stepDelta, uint32_t *position) const {
-  stepStereoFloat(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
+  hx::resampleStereoFloat(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames,
                                    uint32_t step, int32_t stepDelta, uint32_t *position) const {
-  stepStereo16(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
+  hx::resampleStereo16(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames,
                                   uint32_t step, int32_t stepDelta, uint32_t *position) const {
-  stepStereo8(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
+  hx::resampleStereo8(src, srcFrames, left, right, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, uint32_t step,
                                     int32_t stepDelta, uint32_t *position) const {
-  stepMonoFloat(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+  hx::resampleMonoFloat(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, uint32_t step,
                                  int32_t stepDelta, uint32_t *position) const {
-  stepMono16(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+  hx::resampleMono16(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, uint32_t step,
                                 int32_t stepDelta, uint32_t *position) const {
-  stepMono8(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+  hx::resampleMono8(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::interleaveFloat(const float *left, const float *right, float *frames, int frameCount) const {

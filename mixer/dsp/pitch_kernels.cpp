@@ -66,7 +66,7 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
   int n = 0;
   if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>) {
     if (form != PitchVectors::Pairs && shuffleSteps(step))
-      n = stepShuffleMono16(src, available, dst[0], count, at, step, form);
+      n = resampleShuffleMono16(src, available, dst[0], count, at, step, form);
     if (n < count)
       n += stepFourMono16(src, dst[0] + n, count - n, at, step);
   }
@@ -172,37 +172,39 @@ void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFram
 
 } // namespace
 
-void stepStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
-                     uint32_t *position) {
+void resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
+                         uint32_t *position) {
   float *const dst[] = {left, right};
   stepFloat<2, false>(src, srcFrames, dst, dstFrames, step, position);
 }
 
-void stepStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames, PitchStep step,
-                  uint32_t *position) {
+void resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames, PitchStep step,
+                      uint32_t *position) {
   int16_t *const dst[] = {left, right};
   stepInteger<2>(src, srcFrames, dst, dstFrames, step, position);
 }
 
-void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
-                 uint32_t *position) {
+void resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
+                     uint32_t *position) {
   uint8_t *const dst[] = {left, right};
   stepInteger<2>(src, srcFrames, dst, dstFrames, step, position);
 }
 
-void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step, uint32_t *position) {
+void resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step,
+                       uint32_t *position) {
   float *const out[] = {dst};
   stepFloat<1, true>(src, srcFrames, out, dstFrames, step, position);
 }
 
-void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position,
-                PitchVectors widest) {
+void resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
+                    uint32_t *position, PitchVectors widest) {
   static const PitchVectors processor = widestPitchVectors();
   int16_t *const out[] = {dst};
   stepInteger<1>(src, srcFrames, out, dstFrames, step, position, std::min(widest, processor));
 }
 
-void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step, uint32_t *position) {
+void resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,
+                   uint32_t *position) {
   uint8_t *const out[] = {dst};
   stepInteger<1>(src, srcFrames, out, dstFrames, step, position);
 }

@@ -16,16 +16,18 @@ struct PitchStep {
   int32_t stepDelta;
 };
 
-void stepStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
+void resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
+                         uint32_t *position);
+void resampleStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames, PitchStep step,
+                      uint32_t *position);
+void resampleStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
                      uint32_t *position);
-void stepStereo16(const int16_t *src, int *srcFrames, int16_t *left, int16_t *right, int *dstFrames, PitchStep step,
-                  uint32_t *position);
-void stepStereo8(const uint8_t *src, int *srcFrames, uint8_t *left, uint8_t *right, int *dstFrames, PitchStep step,
-                 uint32_t *position);
-void stepMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step, uint32_t *position);
+void resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFrames, PitchStep step,
+                       uint32_t *position);
 // widest caps the vector form (for tests; every form gives the same bits).
-void stepMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step, uint32_t *position,
-                PitchVectors widest = PitchVectors::WideShuffle);
-void stepMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step, uint32_t *position);
+void resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
+                    uint32_t *position, PitchVectors widest = PitchVectors::WideShuffle);
+void resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,
+                   uint32_t *position);
 
 } // namespace hx

@@ -152,8 +152,8 @@ PitchVectors widestPitchVectors() {
   return shuffles ? PitchVectors::Shuffle : PitchVectors::Pairs;
 }
 
-int stepShuffleMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step,
-                      PitchVectors form) {
+int resampleShuffleMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step,
+                          PitchVectors form) {
   int n = 0;
 #ifdef HX_WIDE_VECTORS
   if (form == PitchVectors::WideShuffle)

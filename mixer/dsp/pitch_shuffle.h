@@ -22,7 +22,7 @@ constexpr bool shuffleSteps(uint32_t step) { return 7 * uint64_t(step) + 0xFFFF 
 // high half) in groups while every frame a group reads lies below available,
 // up to count outputs; moves at past them and returns how many it wrote.
 // Needs shuffleSteps(step) and every position below 2^32.
-int stepShuffleMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step,
-                      PitchVectors form);
+int resampleShuffleMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step,
+                          PitchVectors form);
 
 } // namespace hx

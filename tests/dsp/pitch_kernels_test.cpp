@@ -60,7 +60,7 @@ TEST(PitchKernels, Mono16Table) {
     int srcFrames = int(c.src.size()), dstFrames = c.room;
     std::vector<int16_t> out(size_t(c.room), -1);
     uint32_t position = c.position;
-    stepMono16(c.src.data(), &srcFrames, out.data(), &dstFrames, {c.step, c.delta}, &position);
+    resampleMono16(c.src.data(), &srcFrames, out.data(), &dstFrames, {c.step, c.delta}, &position);
     out.resize(size_t(dstFrames));
     EXPECT_EQ(out, c.out) << c.name;
     EXPECT_EQ(srcFrames, c.consumed) << c.name;
@@ -95,7 +95,7 @@ TEST(PitchKernels, Mono16MatchesTheWalk) {
       int srcA = available, dstA = room;
       uint32_t posA = position;
       std::vector<int16_t> outA(size_t(room) + 1, 7);
-      stepMono16(src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA, form);
+      resampleMono16(src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA, form);
       ASSERT_EQ(dstA, dstB) << trial << " " << int(form);
       ASSERT_EQ(outA, outB) << trial << " " << int(form);
       ASSERT_EQ(srcA, srcB) << trial << " " << int(form);
@@ -121,7 +121,7 @@ TEST(PitchKernels, Mono16UpToTheLastPosition) {
       int srcA = int(src.size()), dstA = room;
       uint32_t posA = 0x7FFF;
       std::vector<int16_t> outA(size_t(room), 7);
-      stepMono16(src.data(), &srcA, outA.data(), &dstA, {step, 0}, &posA, form);
+      resampleMono16(src.data(), &srcA, outA.data(), &dstA, {step, 0}, &posA, form);
       EXPECT_EQ(dstA, dstB) << step;
       EXPECT_EQ(outA, outB) << step;
       EXPECT_EQ(srcA, srcB) << step;
@@ -134,7 +134,7 @@ TEST(PitchKernels, NegativeSourceCountIsEmpty) {
   int srcFrames = -5, dstFrames = 2;
   uint32_t position = 0x4000;
   int16_t out[2];
-  stepMono16(nullptr, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  resampleMono16(nullptr, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
   EXPECT_EQ(dstFrames, 0);
   EXPECT_EQ(srcFrames, 0);
   EXPECT_EQ(position, 0x4000u);
@@ -145,13 +145,13 @@ TEST(PitchKernels, EightBitAndStereoAverageEachSide) {
   uint8_t out8[2];
   int srcFrames = 3, dstFrames = 1;
   uint32_t position = 0x8000;
-  stepMono8(mono, &srcFrames, out8, &dstFrames, {0x10000, 0}, &position);
+  resampleMono8(mono, &srcFrames, out8, &dstFrames, {0x10000, 0}, &position);
   EXPECT_EQ(out8[0], 254);
 
   const int16_t frames[] = {-1, 3, -2, 4, 100, 200};
   int16_t left[3], right[3];
   srcFrames = 3, dstFrames = 3, position = 0x8000;
-  stepStereo16(frames, &srcFrames, left, right, &dstFrames, {0x10000, 0}, &position);
+  resampleStereo16(frames, &srcFrames, left, right, &dstFrames, {0x10000, 0}, &position);
   ASSERT_EQ(dstFrames, 3);
   EXPECT_EQ(left[0], -2);
   EXPECT_EQ(right[0], 3);
@@ -163,7 +163,7 @@ TEST(PitchKernels, EightBitAndStereoAverageEachSide) {
   const uint8_t frames8[] = {10, 20, 13, 40};
   uint8_t l8[1], r8[1];
   srcFrames = 2, dstFrames = 1, position = 0xC000;
-  stepStereo8(frames8, &srcFrames, l8, r8, &dstFrames, {0x10000, 0}, &position);
+  resampleStereo8(frames8, &srcFrames, l8, r8, &dstFrames, {0x10000, 0}, &position);
   EXPECT_EQ(l8[0], 11);
   EXPECT_EQ(r8[0], 30);
 }
@@ -173,7 +173,7 @@ TEST(PitchKernels, FloatForms) {
   float out[10];
   int srcFrames = 4, dstFrames = 10;
   uint32_t position = 0;
-  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x8000, 0}, &position);
+  resampleMonoFloat(src, &srcFrames, out, &dstFrames, {0x8000, 0}, &position);
   const float expected[] = {0, 50, 100, 150, 200, 250, 300, 300};
   ASSERT_EQ(dstFrames, 8);
   for (int i = 0; i < 8; ++i)
@@ -184,7 +184,7 @@ TEST(PitchKernels, FloatForms) {
   // An overshoot carried in is a step still to take: the weight is only the
   // fraction (a quarter), never an extrapolation.
   srcFrames = 4, dstFrames = 2, position = 0x14000;
-  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  resampleMonoFloat(src, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
   EXPECT_EQ(out[0], 25.0f);
   EXPECT_EQ(out[1], 225.0f);
   EXPECT_EQ(srcFrames, 3);
@@ -192,7 +192,7 @@ TEST(PitchKernels, FloatForms) {
 
   // Stepping past the end carries the overshoot, as in the integer forms.
   srcFrames = 4, dstFrames = 8, position = 0;
-  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x30000, 0}, &position);
+  resampleMonoFloat(src, &srcFrames, out, &dstFrames, {0x30000, 0}, &position);
   EXPECT_EQ(dstFrames, 2);
   EXPECT_EQ(srcFrames, 4);
   EXPECT_EQ(position, 0x20000u);
@@ -201,7 +201,7 @@ TEST(PitchKernels, FloatForms) {
   const float frames[] = {1, 2, 3, 4, 5, 6};
   float left[4], right[4];
   srcFrames = 3, dstFrames = 4, position = 0;
-  stepStereoFloat(frames, &srcFrames, left, right, &dstFrames, {0xC000, 0}, &position);
+  resampleStereoFloat(frames, &srcFrames, left, right, &dstFrames, {0xC000, 0}, &position);
   ASSERT_EQ(dstFrames, 4);
   const float expectedLeft[] = {1, 1, 3, 5};
   for (int i = 0; i < 4; ++i) {
@@ -213,7 +213,7 @@ TEST(PitchKernels, FloatForms) {
 
   // A glide that would run backwards stops at standing still.
   srcFrames = 4, dstFrames = 4, position = 0;
-  stepMonoFloat(src, &srcFrames, out, &dstFrames, {0x8000, -0x10000}, &position);
+  resampleMonoFloat(src, &srcFrames, out, &dstFrames, {0x8000, -0x10000}, &position);
   EXPECT_EQ(dstFrames, 4);
   EXPECT_EQ(out[3], 50.0f);
   EXPECT_EQ(srcFrames, 0);

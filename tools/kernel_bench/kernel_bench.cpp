@@ -283,7 +283,7 @@ template <hx::PitchVectors kForm> void stepMono16Form(benchmark::State &state) {
   for (auto _ : state) {
     int srcFrames = n, dstFrames = n;
     uint32_t position = 0;
-    hx::stepMono16(src.data(), &srcFrames, out.data(), &dstFrames, {0x8021, 0}, &position, kForm);
+    hx::resampleMono16(src.data(), &srcFrames, out.data(), &dstFrames, {0x8021, 0}, &position, kForm);
     benchmark::ClobberMemory();
   }
   perSample(state, n);

@@ -3,11 +3,12 @@
 
 namespace hx {
 
-// The fixed-point engine: 16-bit buffers and nodes with saturated Q15
-// arithmetic. It replaces the buffer and node factories; the split, pitch
-// stepping and interleave kernels of the floating-point engine already work
-// on the stored integer samples and are shared.
-class FixedEngine : public FloatEngine {
+// The fixed-point engine, named like its accessor after the packed-integer
+// instructions it was first written for: 16-bit buffers and nodes with
+// saturated Q15 arithmetic. It replaces the buffer and node factories; the
+// split, pitch stepping and interleave kernels of the floating-point engine
+// already work on the stored integer samples and are shared.
+class MmxEngine : public FloatEngine {
 public:
   SampleBuffer *createBuffer(int capacity) const override;
   FilterNode *createTapDelay(const DelayTapSet *taps) const override;

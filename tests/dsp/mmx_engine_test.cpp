@@ -1,4 +1,4 @@
-#include "mixer/dsp/fixed_engine.h"
+#include "mixer/dsp/mmx_engine.h"
 
 #include "fixed_fixture.h"
 #include "node_set.h"
@@ -10,15 +10,15 @@
 namespace hx {
 namespace {
 
-TEST(FixedEngine, OneProcessWideInstanceBesideTheFloatingPointOne) {
+TEST(MmxEngine, OneProcessWideInstanceBesideTheFloatingPointOne) {
   ASSERT_NE(mmxEngine(), nullptr);
   EXPECT_EQ(mmxEngine(), mmxEngine());
   EXPECT_NE(mmxEngine(), floatEngine());
-  EXPECT_NE(dynamic_cast<const FixedEngine *>(mmxEngine()), nullptr);
+  EXPECT_NE(dynamic_cast<const MmxEngine *>(mmxEngine()), nullptr);
 }
 
 // Every factory hands back a reset, idle node of the fixed-point kind.
-TEST(FixedEngine, FactoriesReturnIdleFixedPointNodes) {
+TEST(MmxEngine, FactoriesReturnIdleFixedPointNodes) {
   auto nodes = test::oneNodeOfEachKind(mmxEngine());
   for (auto &node : nodes) {
     ASSERT_TRUE(node);
@@ -33,7 +33,7 @@ TEST(FixedEngine, FactoriesReturnIdleFixedPointNodes) {
 }
 
 // The frame kernels are shared with the floating-point engine.
-TEST(FixedEngine, FrameOperationsAreTheFloatingPointOnes) {
+TEST(MmxEngine, FrameOperationsAreTheFloatingPointOnes) {
   const VoiceEngine *engine = mmxEngine();
   const auto frames = test::noise(2 * 37, 32767, 11);
   test::Samples left(37), right(37), back(2 * 37);
