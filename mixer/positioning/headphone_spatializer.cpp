@@ -43,8 +43,10 @@ float centerPanGain() {
 
 HeadphoneSpatializer::HeadphoneSpatializer(const BusPlan &plan, int sampleRate)
     : rampLength_(sampleRate / 30), sampleRate_(sampleRate), plan_(plan) {
-  for (int b = 0; b < kHeadphoneBuses; ++b)
+  for (int b = 0; b < kHeadphoneBuses; ++b) {
     buses_[b] = plan[b].buffer;
+    busRamps_[b] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+  }
   allocateHistory();
   computeGains();
 }
@@ -276,7 +278,7 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
   Course courses[kHeadphoneBuses];
   int courseCount = 0;
   for (int b = 0; b < kHeadphoneBuses; ++b) {
-    GainRamp *ramp = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    GainRamp *ramp = busRamps_[b];
     // A silent bus with a standing delay has nothing to mix and nothing to
     // move.
     if (ramp->stepsLeft() == 0 && ramp->current() == 0.0f && glides_[b].current() == glides_[b].target())
