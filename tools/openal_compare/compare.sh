@@ -13,7 +13,7 @@ seconds=20
 runs=3
 cg_seconds=5
 voices="8 32 128 256"
-cg_voices="32 256"
+cg_voices="8 32 256"
 while [ $# -gt 0 ]; do
   case "$1" in
   --seconds) seconds=$2 ;;
