@@ -340,3 +340,72 @@ TEST(Render, CornersAtTheEndsOfTheFloatRangeDrawNothingAndHarmNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A square facing the camera at z = 10.
+std::shared_ptr<scene::Mesh> facingSquare() {
+  auto quad = std::make_shared<scene::Mesh>();
+  quad->vertices = {{-4, -4, 0}, {-4, 4, 0}, {4, 4, 0}, {4, -4, 0}};
+  quad->texCoords = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  quad->cornerVertices = {0, 1, 2, 3};
+  quad->faces = {{0, 4, 0}};
+  quad->materials.resize(1);
+  return quad;
+}
+
+std::set<uint8_t> coloursDrawn(const SceneRig &rig) {
+  std::set<uint8_t> used;
+  for (int i = 0; i < width * height; ++i)
+    used.insert(rig.device.pixels()[i]);
+  used.erase(rig.device.pixels()[0]);
+  return used;
+}
+
+TEST(Render, GouraudBlendsTheCornersWhereFlatShadesTheFaceAsOne) {
+  SceneRig rig({1, 0, 0});
+  auto quad = facingSquare();
+  // The left corners look toward the light, the right ones away from it.
+  quad->normals = {{-1, 0, 0}, {1, 0, 0}};
+  quad->cornerNormals = {0, 0, 1, 1};
+  Frame *f = rig.root.createChild();
+  f->addVisual(quad);
+  f->setPosition(rig.root, 0, 0, 10);
+  rig.device.setQuality(scene::fillSolid | scene::lightOn | scene::shadeFlat);
+  rig.draw();
+  EXPECT_EQ(coloursDrawn(rig).size(), 1u);
+  rig.device.setQuality(scene::fillSolid | scene::lightOn | scene::shadeGouraud);
+  rig.draw();
+  EXPECT_GE(coloursDrawn(rig).size(), 5u);
+  EXPECT_GT(rig.brightness(width / 2 - 20, height / 2), rig.brightness(width / 2 + 20, height / 2));
+}
+
+TEST(Render, ATextureIsDrawnInItsMostUsedColours) {
+  SceneRig rig;
+  auto texture = std::make_shared<scene::Texture>();
+  texture->width = texture->height = 32;
+  for (int i = 0; i < 32 * 32; ++i)
+    texture->pixels.push_back(uint8_t(i % 32 < 26 ? (i % 32) / 8 : 4 + i % 6)); // four wide bands, six thin ones
+  for (int i = 0; i < 10; ++i)
+    texture->palette[std::size_t(i)] = {uint8_t(25 * i), uint8_t(250 - 25 * i), uint8_t(i * 20), 0};
+  auto quad = facingSquare();
+  quad->materials[0].texture = texture;
+  Frame *f = rig.root.createChild();
+  f->addVisual(quad);
+  f->setPosition(rig.root, 0, 0, 10);
+  rig.device.setQuality(scene::fillSolid | scene::lightOff);
+  rig.device.setTextureColors(16);
+  rig.draw();
+  EXPECT_EQ(coloursDrawn(rig).size(), 10u);
+  rig.device.setTextureColors(4);
+  rig.draw();
+  std::set<uint8_t> four = coloursDrawn(rig);
+  ASSERT_EQ(four.size(), 4u);
+  for (uint8_t index : four) {
+    const scene::PaletteEntry &e = rig.device.palette().entries()[index];
+    EXPECT_EQ(e.red % 25, 0); // one of the bands' colours, shade 15 of 15
+    EXPECT_LT(e.red, 100);
+  }
+}
+
+} // namespace
