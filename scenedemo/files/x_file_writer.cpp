@@ -51,27 +51,26 @@ public:
       line += std::to_string(values[i]) + (i + 1 < values.size() ? "," : ";");
     text(line + "\n");
   }
-  // An array of records of fields floats each: "x;y;z;,x;y;z;;" (one record: "x;y;z;;").
+  // Records of fields floats each: "x;y;z;,x;y;z;;" for an array of them,
+  // "r;g;b;;" for one record, "p;" for a lone value.
   void floats(const std::vector<float> &values, std::size_t fields) {
-    if (binary_) {
-      word(7);
-      dword(uint32_t(values.size()));
-      for (float v : values) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, 4);
-        dword(bits);
-      }
-      return;
-    }
+    if (binary_)
+      return floatList(values);
     std::string line = indent();
     for (std::size_t i = 0; i < values.size(); ++i) {
-      char digits[32];
-      auto [end, ec] = std::to_chars(digits, digits + sizeof digits, values[i]);
-      (void)ec;
-      line.append(digits, end).push_back(';');
-      if ((i + 1) % fields == 0)
+      line += number(values[i]) + ";";
+      if ((i + 1) % fields == 0 && values.size() > 1)
         line += i + 1 < values.size() ? (values.size() / fields > 4 ? ",\n" + indent() : ",") : ";";
     }
+    text(line + "\n");
+  }
+  // An array member that closes its structure: "a,b,c;;".
+  void floatArray(const std::vector<float> &values) {
+    if (binary_)
+      return floatList(values);
+    std::string line = indent();
+    for (std::size_t i = 0; i < values.size(); ++i)
+      line += number(values[i]) + (i + 1 < values.size() ? "," : ";;");
     text(line + "\n");
   }
   // Faces as counts followed by their indices: "3;0,1,2;,4;...;;".
@@ -111,6 +110,24 @@ public:
 
 private:
   std::string indent() const { return std::string(depth_ * 2, ' '); }
+  // The shortest digits that read back to the same float, always with a point.
+  static std::string number(float v) {
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    std::string s(digits, ec == std::errc() ? end : digits);
+    if (s.find_first_of(".e") == std::string::npos)
+      s += ".0";
+    return s;
+  }
+  void floatList(const std::vector<float> &values) {
+    word(7);
+    dword(uint32_t(values.size()));
+    for (float v : values) {
+      uint32_t bits;
+      std::memcpy(&bits, &v, 4);
+      dword(bits);
+    }
+  }
   void text(const std::string &s) { out_.insert(out_.end(), s.begin(), s.end()); }
   void word(uint16_t v) { out_.insert(out_.end(), {uint8_t(v), uint8_t(v >> 8)}); }
   void dword(uint32_t v) {
@@ -194,9 +211,8 @@ void writeFrame(XWriter &w, const Frame &frame) {
   const Transform &t = frame.transform();
   const Matrix3 &r = t.rotation;
   w.begin("FrameTransformMatrix");
-  w.floats({r.row[0].x, r.row[0].y, r.row[0].z, 0, r.row[1].x, r.row[1].y, r.row[1].z, 0, r.row[2].x, r.row[2].y,
-            r.row[2].z, 0, t.translation.x, t.translation.y, t.translation.z, 1},
-           16);
+  w.floatArray({r.row[0].x, r.row[0].y, r.row[0].z, 0, r.row[1].x, r.row[1].y, r.row[1].z, 0, r.row[2].x, r.row[2].y,
+                r.row[2].z, 0, t.translation.x, t.translation.y, t.translation.z, 1});
   w.end();
   for (const auto &mesh : frame.visuals())
     writeMesh(w, *mesh);
