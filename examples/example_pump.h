@@ -17,7 +17,7 @@
  * system, and on the offline back end one latency rendered per pump. */
 static HXSESSION openPumpedSession(uint32_t rate) {
   MixConfig config = {0};
-  config.size = sizeof config;
+  config.size = HXMixConfig_Size;
   config.flags = HXMix_ManualPump;
   config.samplesPerSec = rate;
   config.output = HXMixOutput_WaveOut;

@@ -23,7 +23,7 @@ int main(void) {
   Vector3 listener = {0, 0, 0}, front = {0, 1, 0}, up = {0, 0, 1};
   Vector3 velocity = {SPEED, 0, 0};
   /* Full level within 5 m, falling off beyond; silent past 100 m. */
-  DistanceMapping range = {sizeof(DistanceMapping), 5, 100, 1};
+  DistanceMapping range = {HXDistanceMapping_Size, 5, 100, 1};
   HXSESSION session;
   WaveData *wave;
   int i;

@@ -67,7 +67,7 @@ std::string render(int placement, const std::vector<int> &azimuths, float range,
   std::remove(wavPath.c_str()); // the recorder appends to what it finds
   setenv("HXWAVEMIX_AUDIO", ("offline:" + wavPath).c_str(), 1);
   MixConfig config{};
-  config.size = sizeof config;
+  config.size = HXMixConfig_Size;
   config.flags = HXMix_ManualPump;
   config.samplesPerSec = sweepRate;
   config.latencyMs = latencyMs;
