@@ -77,14 +77,14 @@ const uint8_t *Viewport::rampOf(ColourRGB colour) {
   return ramp.data();
 }
 
-const TexelShades *Viewport::texelShadesOf(const Texture &texture) {
-  auto found = textures_.find(&texture);
-  if (found != textures_.end())
-    return &found->second.texels;
+const Viewport::TextureColours &Viewport::coloursOf(const std::shared_ptr<Texture> &texture) {
+  TextureColours &c = reductions_[texture.get()];
+  if (!c.texture.expired() && c.texture.lock() == texture && c.count == device_->textureColours_)
+    return c;
   // The texture's most used colours (ties to the lower index); every other
   // colour draws as the nearest of them.
   std::array<uint32_t, 256> uses{};
-  for (uint8_t p : texture.pixels)
+  for (uint8_t p : texture->pixels)
     ++uses[p];
   std::vector<int> order;
   for (int i = 0; i < 256; ++i)
@@ -93,31 +93,42 @@ const TexelShades *Viewport::texelShadesOf(const Texture &texture) {
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return uses[std::size_t(a)] > uses[std::size_t(b)]; });
   order.resize(std::min(order.size(), std::size_t(device_->textureColours_)));
-  const int shades = device_->textureShades_;
-  std::vector<std::vector<uint8_t>> ramps;
-  for (int index : order) {
-    const PaletteEntry &e = texture.palette[std::size_t(index)];
-    ramps.emplace_back(std::size_t(shades));
-    device_->palette_.ramp({e.red / 255.0f, e.green / 255.0f, e.blue / 255.0f}, shades, ramps.back().data());
-  }
-  TextureShades &t = textures_[&texture];
-  t.shades.assign(std::size_t(shades) * 256, 0);
-  for (int texel = 0; texel < 256 && !order.empty(); ++texel) {
-    const PaletteEntry &e = texture.palette[std::size_t(texel)];
-    std::size_t best = 0;
+  c = {texture, device_->textureColours_, {}, {}};
+  for (int index : order)
+    c.chosen.push_back(texture->palette[std::size_t(index)]);
+  for (std::size_t texel = 0; texel < 256 && !order.empty(); ++texel) {
+    const PaletteEntry &e = texture->palette[texel];
     long bestDistance = -1;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-      const PaletteEntry &o = texture.palette[std::size_t(order[k])];
+    for (std::size_t k = 0; k < c.chosen.size(); ++k) {
+      const PaletteEntry &o = c.chosen[k];
       long dr = long(o.red) - e.red, dg = long(o.green) - e.green, db = long(o.blue) - e.blue;
       long distance = dr * dr + dg * dg + db * db;
       if (bestDistance < 0 || distance < bestDistance)
-        best = k, bestDistance = distance;
+        c.colourOf[texel] = uint8_t(k), bestDistance = distance;
     }
-    for (int s = 0; s < shades; ++s)
-      t.shades[std::size_t(s) * 256 + std::size_t(texel)] = ramps[best][std::size_t(s)];
   }
-  t.texels = {texture.pixels.data(), log2Of(texture.width), texture.width - 1,
-              texture.height - 1,    t.shades.data(),       shades - 1};
+  return c;
+}
+
+const TexelShades *Viewport::texelShadesOf(const std::shared_ptr<Texture> &texture) {
+  auto found = textures_.find(texture.get());
+  if (found != textures_.end())
+    return &found->second.texels;
+  const TextureColours &colours = coloursOf(texture);
+  const int shades = device_->textureShades_;
+  std::vector<uint8_t> ramps(colours.chosen.size() * std::size_t(shades));
+  for (std::size_t k = 0; k < colours.chosen.size(); ++k) {
+    const PaletteEntry &e = colours.chosen[k];
+    device_->palette_.ramp({e.red / 255.0f, e.green / 255.0f, e.blue / 255.0f}, shades,
+                           ramps.data() + k * std::size_t(shades));
+  }
+  TextureShades &t = textures_[texture.get()];
+  t.shades.assign(std::size_t(shades) * 256, 0);
+  for (std::size_t texel = 0; texel < 256 && !colours.chosen.empty(); ++texel)
+    for (int s = 0; s < shades; ++s)
+      t.shades[std::size_t(s) * 256 + texel] = ramps[colours.colourOf[texel] * std::size_t(shades) + std::size_t(s)];
+  t.texels = {texture->pixels.data(), log2Of(texture->width), texture->width - 1,
+              texture->height - 1,    t.shades.data(),        shades - 1};
   return &t.texels;
 }
 
@@ -252,9 +263,8 @@ void Viewport::drawMesh(const Mesh &mesh, const Transform &toCamera, const Frame
 
   for (const Face &face : mesh.faces) {
     const Material &material = mesh.materials[face.material];
-    const Texture *texture = colourFrame ? colourFrame->texture().get() : material.texture.get();
-    if (mesh.texCoords.empty())
-      texture = nullptr;
+    const std::shared_ptr<Texture> &faceTexture = colourFrame ? colourFrame->texture() : material.texture;
+    const Texture *texture = mesh.texCoords.empty() ? nullptr : faceTexture.get();
     ColourRGB colour = colourFrame ? colourFrame->colour() : material.colour;
     const uint32_t *corners = mesh.cornerVertices.data() + face.first;
     Vec3 p0 = cameraVertices_[corners[0]];
@@ -266,7 +276,7 @@ void Viewport::drawMesh(const Mesh &mesh, const Transform &toCamera, const Frame
     Brush brush{nullptr, device_->shades_ - 1, nullptr};
     float shades = float(device_->shades_ - 1);
     if (texture && fill == fillSolid) {
-      brush.texture = texelShadesOf(*texture);
+      brush.texture = texelShadesOf(faceTexture);
       shades = float(device_->textureShades_ - 1);
     } else {
       brush.ramp = rampOf(colour);

@@ -3,7 +3,9 @@
 #include "scenedemo/render/rasterizer.h"
 #include "scenedemo/scene/frame.h"
 
+#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace scene {
@@ -44,6 +46,14 @@ private:
     Vec3 p;
     float shade, u, v;
   };
+  // A texture reduced to the device's texture colours: the colours kept and
+  // which of them each palette index draws as.
+  struct TextureColours {
+    std::weak_ptr<const Texture> texture;
+    int count = 0;
+    std::vector<PaletteEntry> chosen;
+    std::array<uint8_t, 256> colourOf{};
+  };
   struct TextureShades {
     std::vector<uint8_t> shades;
     TexelShades texels;
@@ -53,7 +63,8 @@ private:
   void drawFrame(const Frame &frame, const Transform &toCamera, const Frame *colourFrame);
   void drawMesh(const Mesh &mesh, const Transform &toCamera, const Frame *colourFrame);
   const uint8_t *rampOf(ColourRGB colour);
-  const TexelShades *texelShadesOf(const Texture &texture);
+  const TextureColours &coloursOf(const std::shared_ptr<Texture> &texture);
+  const TexelShades *texelShadesOf(const std::shared_ptr<Texture> &texture);
   float intensity(Vec3 normal) const;
   float distance(int plane, Vec3 p) const;
   int clipPolygon(int count);
@@ -69,6 +80,8 @@ private:
   // Given out since the last clear.
   std::map<uint32_t, std::vector<uint8_t>> ramps_;
   std::map<const Texture *, TextureShades> textures_;
+  // Kept from frame to frame: a texture's picture is taken as fixed once it is drawn.
+  std::map<const Texture *, TextureColours> reductions_;
   std::vector<Vec3> cameraVertices_;
   std::vector<ClipVertex> polygon_, scratch_;
 };
