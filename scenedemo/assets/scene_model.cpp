@@ -12,7 +12,7 @@ namespace {
 constexpr float ground = -120;
 constexpr int cells = 32;
 constexpr float extent = 6000;     // the landscape spans -extent to extent in x and z
-constexpr float textureRepeat = 3; // times the picture repeats across it
+constexpr float textureRepeat = 6; // times the picture repeats across it
 
 std::shared_ptr<Mesh> landscapeMesh() {
   auto mesh = std::make_shared<Mesh>();
