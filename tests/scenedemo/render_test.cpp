@@ -63,6 +63,17 @@ struct SceneRig {
   }
 };
 
+// A square of side 8 in the x-y plane, facing -z, textured once over.
+std::shared_ptr<scene::Mesh> facingSquare() {
+  auto quad = std::make_shared<scene::Mesh>();
+  quad->vertices = {{-4, -4, 0}, {-4, 4, 0}, {4, 4, 0}, {4, -4, 0}};
+  quad->texCoords = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  quad->cornerVertices = {0, 1, 2, 3};
+  quad->faces = {{0, 4, 0}};
+  quad->materials.resize(1);
+  return quad;
+}
+
 TEST(Render, AFaceTowardTheLightIsBrighterThanOneTurnedAway) {
   SceneRig rig({1, 0, 0}); // light travelling toward +x: faces looking at -x are lit
   Frame *b = rig.box({0, 0, 10}, 2, {1, 1, 1});
@@ -197,12 +208,7 @@ TEST(Render, ACheckerTextureMapsByItsCoordinatesWithPerspective) {
   texture->pixels = {0, 1, 1, 0};
   texture->palette[0] = {0, 0, 0, 0};
   texture->palette[1] = {255, 255, 255, 0};
-  auto quad = std::make_shared<scene::Mesh>();
-  quad->vertices = {{-4, -4, 0}, {-4, 4, 0}, {4, 4, 0}, {4, -4, 0}};
-  quad->texCoords = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-  quad->cornerVertices = {0, 1, 2, 3};
-  quad->faces = {{0, 4, 0}};
-  quad->materials.resize(1);
+  auto quad = facingSquare();
   quad->materials[0].texture = texture;
   Frame *wall = rig.root.createChild();
   wall->addVisual(quad);
@@ -342,17 +348,6 @@ TEST(Render, CornersAtTheEndsOfTheFloatRangeDrawNothingAndHarmNothing) {
 } // namespace
 
 namespace {
-
-// A square facing the camera at z = 10.
-std::shared_ptr<scene::Mesh> facingSquare() {
-  auto quad = std::make_shared<scene::Mesh>();
-  quad->vertices = {{-4, -4, 0}, {-4, 4, 0}, {4, 4, 0}, {4, -4, 0}};
-  quad->texCoords = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-  quad->cornerVertices = {0, 1, 2, 3};
-  quad->faces = {{0, 4, 0}};
-  quad->materials.resize(1);
-  return quad;
-}
 
 std::set<uint8_t> coloursDrawn(const SceneRig &rig) {
   std::set<uint8_t> used;
