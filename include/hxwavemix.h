@@ -180,6 +180,12 @@ typedef struct DistanceMapping {
   float rolloff;
 } DistanceMapping;
 
+/* MixConfig.samplesPerSec: 0 takes the rate from the configuration file;
+ * above 384000 session creation fails with last error HXMixError_BadValue.
+ * MixConfig.latencyMs (and the file's Latency, or WaveBlocks x WaveBlockLen
+ * bytes): 0 or less asks for the default (detected for waveOut, 50 ms for
+ * DirectSound); more than 10000 counts as 10000. waveOut plays four blocks
+ * of a quarter of it each, at least 1 ms. */
 typedef struct MixConfig {
   uint32_t size; /* HXMixConfig_Size */
   uint32_t flags;

@@ -1,8 +1,10 @@
 #include "mixer/output/config_file.h"
 
+#include "mixer/platform/debug_output.h"
 #include "mixer/platform/module.h"
 #include "mixer/platform/profile_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -26,6 +28,23 @@ bool copyText(char *dst, std::size_t size, const char *first, const char *second
   return true;
 }
 
+// A file counts only when it is a regular one of at most maxProfileBytes: a
+// device or a huge file would hold session creation for as long as it reads.
+bool usableFile(const char *path) {
+  uint64_t size = 0;
+  FileKind kind = fileKind(path, size);
+  if (kind == FileKind::regular && size <= maxProfileBytes)
+    return true;
+  if (kind != FileKind::none) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Kavrel:  configuration file %.300s ignored: not a regular file of at most %u bytes.\n", path,
+                  unsigned(maxProfileBytes));
+    debugOutput(text);
+  }
+  return false;
+}
+
 } // namespace
 
 ConfigFile *ConfigFile::create(void *module, const char *baseName) {
@@ -37,7 +56,7 @@ ConfigFile *ConfigFile::create(void *module, const char *baseName) {
 ConfigFile::ConfigFile(void *module, const char *baseName) {
   if (const char *chosen = std::getenv("HXWAVEMIX_CONFIG")) {
     if (copyText(path, sizeof path, chosen))
-      exists = fileExists(path) ? 1 : 0;
+      exists = usableFile(path) ? 1 : 0;
     return;
   }
   if (!moduleFileName(module, scratch, sizeof scratch))
@@ -51,7 +70,7 @@ ConfigFile::ConfigFile(void *module, const char *baseName) {
     path[0] = '\0';
     return;
   }
-  exists = fileExists(path) ? 1 : 0;
+  exists = usableFile(path) ? 1 : 0;
 }
 
 int ConfigFile::getInt(const char *section, const char *key, int fallback) {

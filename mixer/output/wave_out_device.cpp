@@ -1,5 +1,6 @@
 #include "mixer/output/wave_out_device.h"
 
+#include <algorithm>
 #include <new>
 
 #include "mixer/dsp/numeric.h"
@@ -39,7 +40,9 @@ int WaveOutDevice::create(std::unique_ptr<WaveOutApi> api, const WaveFormat &for
   created->format = format;
   created->flags = flags;
   created->deviceId = deviceId;
-  created->blockLength = latencyMs > 0 ? mulDivRound(latencyMs / 4, int32_t(format.samplesPerSec), 1000)
+  // A latency below 4 ms still gets blocks of 1 ms: blocks of none would
+  // never play.
+  created->blockLength = latencyMs > 0 ? mulDivRound(std::max(latencyMs / 4, 1), int32_t(format.samplesPerSec), 1000)
                                        : detectBlockLength(*api, deviceId, format);
   int64_t blockBytes = int64_t(created->blockLength) * format.blockAlign;
   if (blockBytes < 0 || blockBytes > maxBlockBytes)

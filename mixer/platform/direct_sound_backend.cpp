@@ -1,9 +1,9 @@
 #include "mixer/platform/direct_sound_backend.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <new>
+#include <string>
 
+#include "mixer/platform/audio_backend.h"
 #include "mixer/platform/sim/sim_sound.h"
 #include "mixer/platform/system_direct_sound.h"
 
@@ -11,12 +11,7 @@ namespace hx {
 
 namespace {
 
-const char *after(const char *text, const char *prefix) {
-  std::size_t length = std::strlen(prefix);
-  return std::strncmp(text, prefix, length) == 0 ? text + length : nullptr;
-}
-
-std::unique_ptr<DirectSoundApi> simulated(SimTiming timing, bool noDriver, const char *path) {
+std::unique_ptr<DirectSoundApi> simulated(SimTiming timing, bool noDriver, const std::string &path) {
   SimSoundSetup setup;
   setup.timing = timing;
   setup.noDriver = noDriver;
@@ -24,28 +19,24 @@ std::unique_ptr<DirectSoundApi> simulated(SimTiming timing, bool noDriver, const
   return std::unique_ptr<DirectSoundApi>(new (std::nothrow) SimSound(std::move(setup)));
 }
 
-std::unique_ptr<DirectSoundApi> noDriver() { return simulated(SimTiming::manual, true, ""); }
-
 } // namespace
 
-// The waveOut back end reports an unknown name; this one only follows it.
 std::unique_ptr<DirectSoundApi> createDirectSoundApi() {
-  const char *name = std::getenv("HXWAVEMIX_AUDIO");
-  if (!name || !*name || std::strcmp(name, "default") == 0)
+  AudioBackend chosen = chosenAudioBackend();
+  switch (chosen.kind) {
+  case AudioBackend::system:
     return createSystemDirectSoundApi(nullptr);
-  if (std::strcmp(name, "none") == 0)
-    return noDriver();
-  const char *path = after(name, "file:");
-  if (path && *path)
-    return simulated(SimTiming::realTime, false, path);
-  path = after(name, "offline:");
-  if (path && *path)
-    return simulated(SimTiming::instant, false, path);
-  const char *device = after(name, "alsa:");
-  if (device && *device)
-    if (std::unique_ptr<DirectSoundApi> api = createSystemDirectSoundApi(device))
-      return api;
-  return noDriver();
+  case AudioBackend::alsa:
+    return createSystemDirectSoundApi(chosen.argument.c_str());
+  case AudioBackend::file:
+    return simulated(SimTiming::realTime, false, chosen.argument);
+  case AudioBackend::offline:
+    return simulated(SimTiming::instant, false, chosen.argument);
+  case AudioBackend::none:
+  case AudioBackend::unknown:
+    break;
+  }
+  return simulated(SimTiming::manual, true, "");
 }
 
 } // namespace hx

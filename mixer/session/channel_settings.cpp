@@ -165,12 +165,17 @@ bool MixChannel::attachSpatializer(OutputStage &stage) {
   return true;
 }
 
+// A source placed by polar position again moves no more: its Doppler pitch
+// glides back to the plain one.
 void MixChannel::polarReset() {
+  bool shifted = dopplerFactor != 1.0f;
   dopplerFactor = 1.0f;
   worldMode = 0;
   dirty = 0;
   outOfRange = 0;
   applyVolume();
+  if (shifted)
+    applyPitch(true);
 }
 
 void MixChannel::givePolar() {

@@ -1,19 +1,35 @@
 #include "mixer/session/device_selection.h"
 
-#include "mixer/dsp/numeric.h"
 #include "mixer/output/config_file.h"
 #include "mixer/output/direct_sound_device.h"
 #include "mixer/output/wave_out_device.h"
+#include "mixer/platform/audio_backend.h"
 #include "mixer/platform/direct_sound_backend.h"
 #include "mixer/platform/module.h"
 #include "mixer/platform/wave_out_backend.h"
 #include "mixer/session/library_state.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace hx {
 
 namespace {
+
+// Beyond these no device could use the value, and the byte counts derived
+// from it would no longer fit their 32 bits.
+constexpr int maxSampleRate = 384000;
+constexpr int maxLatencyMs = 10000;
+
+// Milliseconds that blocks x length bytes of 16-bit stereo last at rate, as
+// mulDivRound rounds them, without overflow for any two integers: negative
+// counts as none, and the result stops at the largest latency.
+int latencyOfBlocks(int blocks, int length, int rate) {
+  int64_t bytes = std::clamp<int64_t>(int64_t(blocks) * length, 0, int64_t(maxLatencyMs) * maxSampleRate * 4);
+  int64_t frameBytesPerSec = int64_t(rate) * 4;
+  return int(std::min<int64_t>((bytes * 1000 + frameBytesPerSec / 2) / frameBytesPerSec, maxLatencyMs));
+}
 
 // The device sets the cooperative level and the primary format itself only
 // on an object of its own; an application's object stays as it was set up.
@@ -36,14 +52,13 @@ int createDirectSoundDevice(const MixConfig &config, const WaveFormat &format, u
 
 int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
   device = nullptr;
-  if (!configReader()) {
-    ConfigFile *reader = ConfigFile::create(moduleHandle(), "KAVREL95");
-    if (!reader)
-      return HXMixError_NoMemory;
-    setConfigReader(reader);
-  }
-  ConfigFile &file = *configReader();
+  std::shared_ptr<ConfigFile> reader = sharedConfigReader();
+  if (!reader)
+    return HXMixError_NoMemory;
+  ConfigFile &file = *reader;
 
+  if (int error = checkAudioBackend())
+    return error;
   std::unique_ptr<WaveOutApi> api = createWaveOutApi();
   if (!api)
     return HXMixError_NoMemory;
@@ -61,6 +76,8 @@ int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
   if ((caps.support & waveCapsSync) || file.getInt("not compatible", section, 0) != 0)
     return HXMixError_DeviceUnusable;
 
+  if (config.samplesPerSec > uint32_t(maxSampleRate))
+    return HXMixError_BadValue;
   int rate = int(config.samplesPerSec);
   if (rate == 0) {
     int code = file.deviceValue(section, "SamplesPerSec", 11);
@@ -72,7 +89,7 @@ int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
   if (latency == 0) {
     int blocks = file.deviceValue(section, "WaveBlocks", 0);
     int length = file.deviceValue(section, "WaveBlockLen", 0);
-    latency = mulDivRound(blocks * length, 1000, rate * 4);
+    latency = latencyOfBlocks(blocks, length, rate);
   }
   uint32_t deviceFlags = 0;
   if (config.flags & HXMix_ManualPump)
@@ -82,7 +99,8 @@ int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
   int ds = file.deviceValue(section, "DirectSound", -1);
   int wo = file.deviceValue(section, "waveOut", -1);
   int output = config.output;
-  int latencyMs = config.latencyMs != 0 ? config.latencyMs : latency;
+  // Negative asks for the default, as 0 does.
+  int latencyMs = std::clamp(config.latencyMs != 0 ? config.latencyMs : latency, 0, maxLatencyMs);
 
   // Neither back end allowed (or an unknown output): nothing to create.
   int result = HXMixError_NotSupported;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 namespace hx {
 
@@ -14,16 +15,22 @@ int takeLastError();
 
 // The active session, the one HXWaveMixPump drives.
 MixSession *currentSession();
-void setCurrentSession(MixSession *session);
+// True when session is now the active one (it was, or none was); false
+// when another session is.
+bool claimCurrentSession(MixSession *session);
+// No session is active any more, if session was.
+void releaseCurrentSession(MixSession *session);
 
 // Drives whose mapped waves may be played: bit n for drive letter n. Empty,
 // and nothing in the library changes it.
 uint32_t allowedDrives();
 
-// The configuration reader, made by the first session creation that finds
-// none and dropped by every session close.
-ConfigFile *configReader();
-void setConfigReader(ConfigFile *reader);
+// The configuration reader of the library's module, made by the first
+// session creation that finds none and dropped by every session close. Both
+// happen under a lock of their own, and a creation keeps its share while it
+// reads, so that sessions made and closed on different threads never read a
+// freed reader. Null when out of memory.
+std::shared_ptr<ConfigFile> sharedConfigReader();
 void dropConfigReader();
 
 } // namespace hx

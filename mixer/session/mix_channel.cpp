@@ -68,15 +68,15 @@ void MixChannel::removeEntriesUsing(const WaveData *wave) {
                  [this](PlayEntry *entry) { destroyEntry(entry, pool()); });
 }
 
-int64_t MixChannel::expectedEndMs() const {
-  int64_t total = int32_t(lastStart);
+bool MixChannel::msUntilEnd(uint32_t now, int64_t &ms) const {
+  ms = lastStart == neverStarted ? 0 : -int64_t(uint32_t(now - lastStart));
   for (PlayEntry *entry = queue.head(); entry; entry = entry->link) {
     int64_t length = entry->lengthMs();
     if (length < 0)
-      return -1;
-    total += length;
+      return false;
+    ms += length;
   }
-  return total;
+  return true;
 }
 
 void MixChannel::reapplyRestoreList() {

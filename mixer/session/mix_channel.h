@@ -30,8 +30,10 @@ public:
   void flush();
   // Removes the queued entries that use the wave, without notification.
   void removeEntriesUsing(const WaveData *wave);
-  // lastStart plus the length of everything queued; -1 when unbounded.
-  int64_t expectedEndMs() const;
+  // Milliseconds from now until everything queued has played (negative
+  // when it is overdue); false when that is unbounded. The clock wraps, so
+  // only the time since lastStart counts, never its value.
+  bool msUntilEnd(uint32_t now, int64_t &ms) const;
 
   // Settings.
   void applyChange(const SettingChange &change, uint32_t flags);
@@ -59,7 +61,8 @@ public:
   int sampleRate = 0;
   int paused = 0;
   EntryList queue;
-  uint32_t lastStart = 0xFFFFFFFFu;
+  static constexpr uint32_t neverStarted = 0xFFFFFFFFu;
+  uint32_t lastStart = neverStarted;
   ListenerState *listener;
   int dirty = 0;
   int worldMode = 0;

@@ -141,26 +141,24 @@ void MixSession::setOptions(uint32_t values, uint32_t mask) {
     outputStage->setOptions(int(options));
 }
 
+// The session claims its place as the active one before its device is
+// switched on, so a session refused for another's sake never plays.
 uint32_t MixSession::activate(int on) {
   if (on == active)
     return HXMixResult_NoError;
+  if (on && !claimCurrentSession(this)) {
+    setLastError(HXMixError_AlreadyActive);
+    return HXMixResult_Allocated;
+  }
   if (int error = device->setActive(on)) {
+    if (on)
+      releaseCurrentSession(this);
     setLastError(error);
     return HXMixResult_Error;
   }
-  if (on) {
-    MixSession *current = currentSession();
-    if (current && current != this) {
-      setLastError(HXMixError_AlreadyActive);
-      return HXMixResult_Allocated;
-    }
-    setCurrentSession(this);
-    active = 1;
-  } else {
-    if (currentSession() == this)
-      setCurrentSession(nullptr);
-    active = 0;
-  }
+  if (!on)
+    releaseCurrentSession(this);
+  active = on;
   return HXMixResult_NoError;
 }
 

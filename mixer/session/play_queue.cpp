@@ -1,4 +1,5 @@
 #include "mixer/output/output_device.h"
+#include "mixer/platform/clock.h"
 #include "mixer/platform/notification.h"
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
@@ -89,19 +90,20 @@ int MixSession::dispatch(PlayEntry *entry) {
 MixChannel *MixSession::pickChannel(bool leastRecentlyStarted) const {
   MixChannel *best = nullptr;
   int64_t bestEnd = 0;
+  const uint32_t now = millisecondClock();
   for (MixChannel *channel = openChannels.head(); channel; channel = channel->link) {
     if (channel->reserved)
       continue;
     if (channel->queue.empty())
       return channel;
     if (leastRecentlyStarted) {
-      if (channel->lastStart == 0xFFFFFFFFu)
+      if (channel->lastStart == MixChannel::neverStarted)
         continue;
       if (!best || int32_t(channel->lastStart - best->lastStart) < 0)
         best = channel;
     } else {
-      int64_t end = channel->expectedEndMs();
-      if (end < 0)
+      int64_t end = 0;
+      if (!channel->msUntilEnd(now, end))
         continue;
       if (!best || end < bestEnd) {
         best = channel;

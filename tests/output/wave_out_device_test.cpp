@@ -68,7 +68,7 @@ TEST(WaveOutDevice, BlockLengthFromLatency) {
     uint32_t rate;
     int frames;
   };
-  const Case cases[] = {{250, 22050, 1367}, {3, 22050, 0}, {100, 44100, 1103}, {41, 11025, 110}};
+  const Case cases[] = {{250, 22050, 1367}, {3, 22050, 22}, {1, 44100, 44}, {100, 44100, 1103}, {41, 11025, 110}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.latencyMs);
     std::unique_ptr<WaveOutDevice> device;
@@ -164,16 +164,15 @@ TEST(WaveOutDevice, SilentFirstPumpResetsTheDevice) {
     EXPECT_TRUE(header.flags & waveHeaderFlag::done);
 }
 
-// Blocks of no frames (3 ms latency) render nothing and count as silent.
-TEST(WaveOutDevice, EmptyBlocksStopForSilence) {
+// A latency below 4 ms still plays: its blocks last 1 ms each.
+TEST(WaveOutDevice, ShortLatencyStillPlays) {
   SimRig rig(0, 3);
   rig.client.audibleCalls = -1;
   ASSERT_EQ(rig.activate(1), 0);
   rig.pump();
-  EXPECT_EQ(rig.client.mixCalls, 0);
-  EXPECT_EQ(rig.device->running, 0);
-  rig.advance(100);
-  EXPECT_EQ(rig.client.notifications, 1);
+  EXPECT_EQ(rig.client.mixCalls, 4);
+  EXPECT_EQ(rig.client.nextFrame, 4u * 22);
+  EXPECT_EQ(rig.device->running, 1);
 }
 
 // Every block the card returns is refilled once by the window's pump; after

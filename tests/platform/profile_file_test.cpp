@@ -3,6 +3,7 @@
 #include "tests/support/test_env.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace hx {
@@ -23,9 +24,12 @@ TEST(ProfileFile, ParsesAsTheProfileReaderDoes) {
                         {"Missing", "Signed", 99}};
   for (const Case &c : cases)
     EXPECT_EQ(profileInt(c.section, c.key, 99, path.c_str()), c.expected) << c.section << "/" << c.key;
-  EXPECT_TRUE(fileExists(path.c_str()));
+  uint64_t size = 0;
+  EXPECT_EQ(fileKind(path.c_str(), size), FileKind::regular);
+  EXPECT_EQ(size, 133u);
+  EXPECT_EQ(fileKind(std::filesystem::current_path().string().c_str(), size), FileKind::other);
   std::remove(path.c_str());
-  EXPECT_FALSE(fileExists(path.c_str()));
+  EXPECT_EQ(fileKind(path.c_str(), size), FileKind::none);
   EXPECT_EQ(profileInt("General", "Signed", 99, path.c_str()), 99);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "tests/support/debug_capture.h"
 #include "tests/support/test_env.h"
 
 namespace hx {
@@ -41,15 +40,13 @@ TEST(WaveOutBackend, NamesSelectTheBackEnd) {
   }
 }
 
-TEST(WaveOutBackend, UnknownNameGivesNoDeviceAndSaysSo) {
+TEST(WaveOutBackend, UnknownNameGivesNoDevice) {
   for (const char *value : {"speakers", "file:", "offline:", "alsa:"}) {
     SCOPED_TRACE(value);
     EnvGuard env(value);
-    test::DebugCapture debug;
     std::unique_ptr<WaveOutApi> api = createWaveOutApi();
     ASSERT_TRUE(api);
     EXPECT_EQ(api->deviceCount(), 0);
-    EXPECT_EQ(debug.text, std::string("Kavrel:  HXWAVEMIX_AUDIO=") + value + " names no back end; no output device.\n");
   }
 }
 

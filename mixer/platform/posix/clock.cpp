@@ -15,7 +15,7 @@ uint64_t nanoseconds() {
 }
 } // namespace
 
-uint32_t millisecondClock() { return uint32_t(nanoseconds() / 1000000u); }
+uint32_t systemMilliseconds() { return uint32_t(nanoseconds() / 1000000u); }
 
 uint32_t highResolutionCounter() { return uint32_t(nanoseconds()); }
 

@@ -5,11 +5,19 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace hx {
 
-bool fileExists(const char *path) { return access(path, F_OK) == 0; }
+FileKind fileKind(const char *path, uint64_t &size) {
+  struct stat status;
+  if (stat(path, &status) != 0)
+    return FileKind::none;
+  if (!S_ISREG(status.st_mode))
+    return FileKind::other;
+  size = uint64_t(status.st_size);
+  return FileKind::regular;
+}
 
 namespace {
 
@@ -39,6 +47,8 @@ int parseProfileInt(const std::string &value) {
 
 // Profile-file conventions: "[section]" headers, "key=value" lines, ';'
 // comments, names compared without case, the first matching key wins.
+// Reading stops after maxProfileBytes, even when the file grew since its
+// size was looked at.
 int profileInt(const char *section, const char *key, int fallback, const char *path) {
   std::FILE *file = std::fopen(path, "r");
   if (!file)
@@ -47,6 +57,9 @@ int profileInt(const char *section, const char *key, int fallback, const char *p
   int result = fallback;
   char line[1024];
   while (std::fgets(line, sizeof line, file)) {
+    long at = std::ftell(file);
+    if (at < 0 || uint64_t(at) > maxProfileBytes)
+      break;
     std::string text = trimmed(line);
     if (text.empty() || text[0] == ';')
       continue;

@@ -1,13 +1,13 @@
 #include "mixer/platform/clock.h"
 
-#include <windows.h>
 #include <cpuid.h>
-#include <x86intrin.h>
 #include <mmsystem.h>
+#include <windows.h>
+#include <x86intrin.h>
 
 namespace hx {
 
-uint32_t millisecondClock() { return timeGetTime(); }
+uint32_t systemMilliseconds() { return timeGetTime(); }
 
 uint32_t highResolutionCounter() {
   LARGE_INTEGER counter;
