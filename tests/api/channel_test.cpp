@@ -1,5 +1,6 @@
 #include "tests/api/offline_session.h"
 
+#include "mixer/platform/clock.h"
 #include "mixer/session/library_state.h"
 
 #include <numeric>
@@ -271,6 +272,30 @@ TEST_F(Channels, EventNotification) {
   ::close(fd);
 }
 #endif
+
+// Picking the channel that ends first uses only the time since each start:
+// clock values beyond 2^31 and a wrap between start and pick change nothing.
+TEST_F(Channels, PickingSurvivesTheClockWrap) {
+  HXWaveMixOpenChannel(s, 2, 0);
+  HXWaveMixOpenChannel(s, 5, 0);
+  struct Case {
+    uint32_t startClock, pickClock;
+  };
+  const Case cases[] = {{0x90000000u, 0x90000010u}, {0xFFFFFF00u, 0x00000100u}, {0x7FFFFFF0u, 0x80000010u}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.startClock);
+    shiftMillisecondClock(c.startClock - systemMilliseconds());
+    HXWaveMixPlayEx(s, 2, HXMixPlay_ClearQueue, rampWave(22050), 0, nullptr);
+    HXWaveMixPlayEx(s, 5, HXMixPlay_ClearQueue, rampWave(2205), 0, nullptr);
+    mix(s, 10);
+    shiftMillisecondClock(c.pickClock - systemMilliseconds());
+    MixChannel *picked = inside(s).pickChannel(false);
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->index, 5);
+    EXPECT_EQ(HXWaveMixFindChannel(s, int(0x80000001u), 0), 5);
+  }
+  shiftMillisecondClock(0);
+}
 
 } // namespace
 } // namespace hx::test

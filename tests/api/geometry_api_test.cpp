@@ -94,6 +94,32 @@ TEST_F(Geometry, DopplerFactor) {
   EXPECT_EQ(channel().targetStep, uint32_t(mulDivRound(roundToInt(22050 / 1.1), 0x10000, 22050)));
 }
 
+// Back in polar placement the source no longer moves: its pitch is the
+// plain one again, whichever polar setter placed it.
+TEST_F(Geometry, PolarPlacementEndsTheDopplerPitch) {
+  HXWaveMixPlayEx(s, 0, 0, rampWave(20000), 0, nullptr);
+  for (int setter = 0; setter < 3; ++setter) {
+    SCOPED_TRACE(setter);
+    place({0, 10, 0});
+    Vector3 away{0, 33.136f, 0};
+    HXWaveMixSetSourceVelocity(s, 0, 0, &away);
+    mix(s, 10);
+    ASSERT_NE(channel().targetStep, 0x10000u);
+    PolarPosition ahead{0, 10, 0};
+    RoomPosition room{0, 3277, 0};
+    if (setter == 0)
+      HXWaveMixSetPolarPosition(s, 0, 0, &ahead);
+    else if (setter == 1)
+      HXWaveMixSetPosition(s, 0, 0, &room);
+    else
+      HXWaveMixSetPan(s, 0, 0, 15);
+    EXPECT_EQ(channel().dopplerFactor, 1.0f);
+    EXPECT_EQ(channel().targetStep, 0x10000u);
+    mix(s, 4410);
+    EXPECT_EQ(channel().currentStep, 0x10000u);
+  }
+}
+
 TEST_F(Geometry, ConeGain) {
   HXWaveMixSetVolume(s, 0, 0, 32767);
   Vector3 axis{0, -1, 0};
