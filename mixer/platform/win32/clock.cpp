@@ -1,9 +1,9 @@
 #include "mixer/platform/clock.h"
 
-#include <cpuid.h>
-#include <mmsystem.h>
 #include <windows.h>
+#include <cpuid.h>
 #include <x86intrin.h>
+#include <mmsystem.h>
 
 namespace hx {
 
