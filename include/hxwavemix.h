@@ -133,7 +133,9 @@ enum {
   HXMixPlay_PulseEventFlag = 0x200
 };
 
-/* Kinds of HXWaveMixOpenWave (low byte of its last argument). */
+/* Kinds of HXWaveMixOpenWave (low byte of its last argument). A wave whose
+ * format gives more than 384000 samples per second is refused with last
+ * error HXMixError_BadValue. */
 enum {
   HXWaveOpen_File = 1,
   HXWaveOpen_Resource = 2,

@@ -1,5 +1,7 @@
 #include "mixer/dsp/frame_kernels.h"
 
+#include "mixer/dsp/unaligned.h"
+
 #include <emmintrin.h>
 
 namespace hx {
@@ -19,8 +21,8 @@ void splitFrames(const float *frames, float *left, float *right, int frameCount)
     _mm_storeu_ps(right + i, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
   }
   for (; i < frameCount; ++i) {
-    left[i] = frames[2 * i];
-    right[i] = frames[2 * i + 1];
+    left[i] = loadUnaligned(frames + 2 * i);
+    right[i] = loadUnaligned(frames + 2 * i + 1);
   }
 }
 
@@ -34,8 +36,8 @@ void splitFrames(const int16_t *frames, int16_t *left, int16_t *right, int frame
     store(right + i, _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16)));
   }
   for (; i < frameCount; ++i) {
-    left[i] = frames[2 * i];
-    right[i] = frames[2 * i + 1];
+    left[i] = loadUnaligned(frames + 2 * i);
+    right[i] = loadUnaligned(frames + 2 * i + 1);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// De-interleaving of stereo source frames and interleaving of two sides.
+// De-interleaving of stereo source frames (read at any alignment) and
+// interleaving of two sides.
 namespace hx {
 
 void splitFrames(const float *frames, float *left, float *right, int frameCount);

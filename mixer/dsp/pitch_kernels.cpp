@@ -2,6 +2,7 @@
 
 #include "mixer/dsp/numeric.h"
 #include "mixer/dsp/pitch_shuffle.h"
+#include "mixer/dsp/unaligned.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +74,8 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
   for (; n < count; ++n, at += step) {
     const T *frame = src + (at >> 16) * kChannels;
     for (int c = 0; c < kChannels; ++c)
-      dst[c][n] = (at & 0x8000) ? T((int(frame[c]) + int(frame[c + kChannels])) >> 1) : frame[c];
+      dst[c][n] = (at & 0x8000) ? T((int(loadUnaligned(frame + c)) + int(loadUnaligned(frame + c + kChannels))) >> 1)
+                                : loadUnaligned(frame + c);
   }
   if (count > 0) {
     p = int(at >> 16);
@@ -105,12 +107,13 @@ void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, Pi
   for (; p + 1 < available && n < room; ++n) {
     const T *frame = src + p * kChannels;
     for (int c = 0; c < kChannels; ++c)
-      dst[c][n] = (f & 0x8000) ? T((int(frame[c]) + int(frame[c + kChannels])) >> 1) : frame[c];
+      dst[c][n] = (f & 0x8000) ? T((int(loadUnaligned(frame + c)) + int(loadUnaligned(frame + c + kChannels))) >> 1)
+                               : loadUnaligned(frame + c);
     advance();
   }
   for (; p < available && n < room; ++n) {
     for (int c = 0; c < kChannels; ++c)
-      dst[c][n] = src[p * kChannels + c];
+      dst[c][n] = loadUnaligned(src + p * kChannels + c);
     advance();
   }
   *dstFrames = n;
@@ -152,16 +155,16 @@ void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFram
     const float *frame = src + p * kChannels;
     if constexpr (kInterpolate) {
       float w = f - carry;
-      dst[0][n] = w * frame[1] + (1.0f - w) * frame[0];
+      dst[0][n] = w * loadUnaligned(frame + 1) + (1.0f - w) * loadUnaligned(frame);
     } else {
       for (int c = 0; c < kChannels; ++c)
-        dst[c][n] = frame[c];
+        dst[c][n] = loadUnaligned(frame + c);
     }
     advance();
   }
   for (; p < available && n < room; ++n) {
     for (int c = 0; c < kChannels; ++c)
-      dst[c][n] = src[p * kChannels + c];
+      dst[c][n] = loadUnaligned(src + p * kChannels + c);
     advance();
   }
   *dstFrames = n;

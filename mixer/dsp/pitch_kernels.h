@@ -3,8 +3,8 @@
 
 #include "mixer/dsp/pitch_shuffle.h"
 
-// Pitch stepping of source samples (the arguments are those of the
-// VoiceEngine operations). The integer forms take frame p while the 16.16
+// Pitch stepping of source samples, read at any alignment (the arguments are
+// those of the VoiceEngine operations). The integer forms take frame p while the 16.16
 // fraction is below one half and the floor of the half-sum of frames p and
 // p + 1 from one half on; the mono float form interpolates linearly, the
 // stereo float form takes frame p. Stepping past the end carries the

@@ -37,6 +37,17 @@ SampleSpan advanceSpan(const SampleSpan &span, int n) {
   return {bytes + (std::ptrdiff_t(n) << kindShift(span.kind)), span.kind};
 }
 
+void clampFloatSamples(float *dst, const void *src, int count) {
+  const auto *bytes = static_cast<const uint8_t *>(src);
+  for (int i = 0; i < count; ++i) {
+    float x;
+    std::memcpy(&x, bytes + std::size_t(i) * sizeof x, sizeof x);
+    x = x == x ? x : 0.0f;
+    x = x < floatSampleLimit ? x : floatSampleLimit;
+    dst[i] = x > -floatSampleLimit ? x : -floatSampleLimit;
+  }
+}
+
 int16_t floatToInt16(float x) {
   // Clamped before rounding so that huge values and NaN stay defined.
   float v = x * 32768.0f;

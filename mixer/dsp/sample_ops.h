@@ -28,6 +28,12 @@ SampleSpan advanceSpan(const SampleSpan &span, int n);
 // float rounded from x * 32768 and clamped.
 void spanToInt16(const SampleSpan &span, int16_t *dst, int count);
 
+// Float samples as the voices take them: read at any alignment, NaN as 0
+// and every value within +-floatSampleLimit (full scale is +-1), so that no
+// sample of a wave can drive a filter's state to infinity. dst may be src.
+constexpr float floatSampleLimit = 8.0f;
+void clampFloatSamples(float *dst, const void *src, int count);
+
 inline float int16ToFloat(int16_t x) { return float(x) * (1.0f / 32768.0f); }
 int16_t floatToInt16(float x);
 

@@ -7,7 +7,9 @@
 namespace hx {
 
 // A read-only view of a whole file. The view stays valid while the mapping
-// lives, even after the file is closed; unmapped when destroyed.
+// lives, even after the file is closed; unmapped when destroyed. On Windows
+// it maps the file, which then cannot be truncated; elsewhere, where a
+// mapped file can shrink under its view, it holds a copy read into memory.
 class FileMapping {
 public:
   FileMapping() = default;

@@ -3,9 +3,7 @@
 #include "hxwavemix.h"
 #include "mixer/wave/acm_wave_reader.h"
 #include "mixer/wave/adpcm_codecs.h"
-#include "mixer/wave/sample_block.h"
 
-#include <cstring>
 #include <new>
 
 namespace hx {
@@ -20,16 +18,7 @@ int BufferWaveSource::createReader(const VoiceEngine *engine, void *scratchA, vo
 
 int borrowingSource(const uint8_t *data, uint32_t byteLength, uint32_t originCount, FormatBlock format,
                     std::unique_ptr<WaveSource> &source) {
-  if (!needsAlignedCopy(format.head(), data)) {
-    source.reset(new (std::nothrow) BufferWaveSource(data, byteLength, originCount, std::move(format)));
-    return source ? 0 : HXMixError_NoMemory;
-  }
-  SampleBlock copy;
-  if (!allocateSampleBlock(byteLength, copy))
-    return HXMixError_NoMemory;
-  std::memcpy(copy.data, data, byteLength);
-  source.reset(new (std::nothrow)
-                   BufferWaveSource(copy.data, byteLength, originCount, std::move(format), std::move(copy.allocation)));
+  source.reset(new (std::nothrow) BufferWaveSource(data, byteLength, originCount, std::move(format)));
   return source ? 0 : HXMixError_NoMemory;
 }
 

@@ -31,8 +31,7 @@ private:
 };
 
 // A source over samples in memory that it does not own (a resource, a
-// caller's block): read where they lie, or from an aligned copy when their
-// address does not suit their width. 0 or 4.
+// caller's block), read where they lie at any alignment. 0 or 4.
 int borrowingSource(const uint8_t *data, uint32_t byteLength, uint32_t originCount, FormatBlock format,
                     std::unique_ptr<WaveSource> &source);
 

@@ -7,7 +7,6 @@
 #include "mixer/wave/buffer_wave_source.h"
 #include "mixer/wave/mapped_wave_source.h"
 #include "mixer/wave/riff_wave.h"
-#include "mixer/wave/sample_block.h"
 #include "mixer/wave/stream_wave_source.h"
 #include "mixer/wave/wave_name.h"
 #include "mixer/wave/wave_record.h"
@@ -67,17 +66,9 @@ int openMappedFile(const char *name, Opened &opened) {
     return HXMixError_BadRiff;
   char fullPath[512];
   uint32_t driveMask = fullPathName(name, fullPath, sizeof fullPath) ? driveMaskOfPath(fullPath) : 0;
-  SampleBlock aligned;
-  const uint8_t *samples = mapping.view() + data.dataOffset;
-  if (needsAlignedCopy(head.format.head(), samples)) {
-    if (!allocateSampleBlock(data.size, aligned))
-      return HXMixError_NoMemory;
-    std::memcpy(aligned.data, samples, data.size);
-  }
   opened.name = tailName(name);
-  opened.source.reset(new (std::nothrow) MappedWaveSource(std::move(file), std::move(mapping), std::move(aligned),
-                                                          data.dataOffset, data.size, head.factCount,
-                                                          std::move(head.format), driveMask));
+  opened.source.reset(new (std::nothrow) MappedWaveSource(std::move(mapping), data.dataOffset, data.size,
+                                                          head.factCount, std::move(head.format), driveMask));
   return opened.source ? 0 : HXMixError_NoMemory;
 }
 
@@ -129,10 +120,16 @@ int openSource(const void *name, void *module, uint32_t kind, Opened &opened) {
 
 } // namespace
 
+// Beyond this rate the pitch steps derived from it, Doppler shift included,
+// would no longer fit their 32 bits.
+constexpr uint32_t maxWaveRate = 384000;
+
 int openWave(const void *name, void *module, uint32_t flags, WaveData **wave) {
   Opened opened;
   if (int error = openSource(name, module, flags & 0xFF, opened))
     return error;
+  if (opened.source->format().head().samplesPerSec > maxWaveRate)
+    return HXMixError_BadValue;
   *wave = makeWaveRecord(std::move(opened.source), opened.name);
   return *wave ? 0 : HXMixError_NoMemory;
 }

@@ -17,9 +17,4 @@ bool allocateSampleBlock(uint32_t size, SampleBlock &block) {
   return true;
 }
 
-bool needsAlignedCopy(const WaveFormat &format, const uint8_t *data) {
-  uintptr_t alignment = format.bitsPerSample == 16 ? 2 : format.bitsPerSample == 32 ? 4 : 1;
-  return isPlainPcmTag(format.formatTag) && reinterpret_cast<uintptr_t>(data) % alignment != 0;
-}
-
 } // namespace hx

@@ -1,6 +1,10 @@
 #include "mixer/wave/wave_reader.h"
 
+#include "mixer/dsp/sample_ops.h"
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace hx {
 
@@ -49,18 +53,29 @@ int WaveReader::available() {
   return int(std::clamp<int64_t>(limit, 0, left));
 }
 
+// Float samples always pass through the scratch buffers, bounded on the way;
+// other samples are handed over where they lie when their address suits
+// their width, and copied into scratch otherwise.
 void WaveReader::fetchMono(SampleSpan &span, int &frames, uint32_t step, int32_t stepDelta) {
   int a = available();
   span.kind = kind_;
   if (step == unchangedPitch && stepDelta == 0) {
     frames = std::clamp(frames, 0, a);
-    span.data = cursor_;
     a = frames;
+    span.data = cursor_;
+    if (kind_ == SampleKind::Float32) {
+      clampFloatSamples(static_cast<float *>(scratchA_), cursor_, frames);
+      span.data = scratchA_;
+    } else if (reinterpret_cast<uintptr_t>(cursor_) % bytesPerSample(kind_) != 0) {
+      std::memcpy(scratchA_, cursor_, std::size_t(frames) * bytesPerSample(kind_));
+      span.data = scratchA_;
+    }
   } else if (frames > 0 && a > 0) {
     switch (kind_) {
     case SampleKind::Float32:
-      engine_->resampleMonoFloat(reinterpret_cast<const float *>(cursor_), &a, static_cast<float *>(scratchA_),
-                                 &frames, step, stepDelta, &phase_);
+      engine_->resampleMonoFloat(reinterpret_cast<const float *>(cursor_), &a, static_cast<float *>(scratchA_), &frames,
+                                 step, stepDelta, &phase_);
+      clampFloatSamples(static_cast<float *>(scratchA_), scratchA_, frames);
       break;
     case SampleKind::Signed16:
       engine_->resampleMono16(reinterpret_cast<const int16_t *>(cursor_), &a, static_cast<int16_t *>(scratchA_),
@@ -120,6 +135,10 @@ void WaveReader::fetchStereo(SampleSpan &left, SampleSpan &right, int &frames, u
                                &frames, step, stepDelta, &phase_);
       break;
     }
+  }
+  if (kind_ == SampleKind::Float32) {
+    clampFloatSamples(static_cast<float *>(scratchA_), scratchA_, frames);
+    clampFloatSamples(static_cast<float *>(scratchB_), scratchB_, frames);
   }
   cursor_ += std::size_t(a) * bytesPerSample(kind_) * 2;
   consumed_ += a;

@@ -114,22 +114,31 @@ TEST_F(OpenWave, MemoryBorrowsTheCallersBytesAndCopiesOnlyTheFormat) {
 int fillCalls = 0;
 void HXCALLBACK countFill(void *, uint32_t, uint32_t) { ++fillCalls; }
 
-TEST_F(OpenWave, MemoryCopiesOnlySamplesItCannotReadWhereTheyLie) {
-  Bytes floats = hx::test::formatBody(3, 1, 22050, 32);
-  std::vector<uint32_t> held(samples.size() / 4 + 1); // on a 4-byte boundary
-  uint8_t *base = reinterpret_cast<uint8_t *>(held.data());
+// Samples are used where they lie at any address: the readers load them
+// with loads that need no alignment.
+TEST_F(OpenWave, MemoryReadsSamplesInPlaceAtAnyAlignment) {
   const uint32_t length = uint32_t(samples.size());
-  for (int offset : {0, 2}) {
-    std::memcpy(base + offset, samples.data(), length);
-    WaveMemoryDesc desc{floats.data(), base + offset, length, 5};
-    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
-    ASSERT_NE(wave, nullptr);
-    const char *data = wave->header.data;
-    EXPECT_EQ(data == reinterpret_cast<const char *>(base + offset), offset == 0);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % 4, 0u);
-    EXPECT_EQ(std::memcmp(data, samples.data(), length), 0);
-    EXPECT_EQ(HXWaveMixFreeWave(nullptr, wave), 0u);
-  }
+  std::vector<uint32_t> held(length / 4 + 2); // on a 4-byte boundary
+  uint8_t *base = reinterpret_cast<uint8_t *>(held.data());
+  for (const Bytes &format : {hx::test::formatBody(3, 1, 22050, 32), hx::test::formatBody(1, 1, 22050, 16)})
+    for (int offset : {0, 1, 2, 3}) {
+      std::memcpy(base + offset, samples.data(), length);
+      WaveMemoryDesc desc{format.data(), base + offset, length, 5};
+      WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+      ASSERT_NE(wave, nullptr);
+      EXPECT_EQ(wave->header.data, reinterpret_cast<const char *>(base + offset)) << offset;
+      EXPECT_EQ(HXWaveMixFreeWave(nullptr, wave), 0u);
+    }
+}
+
+// A rate beyond any the mixer plays is refused where the header enters.
+TEST_F(OpenWave, AbsurdSampleRatesAreRefused) {
+  Bytes fast = hx::test::formatBody(1, 1, 36000000, 16);
+  WaveMemoryDesc desc{fast.data(), samples.data(), uint32_t(samples.size()), 5};
+  expectFails(&desc, HXWaveOpen_Memory, HXMixError_BadValue);
+  std::string path = writeWave("open-fast.wav", hx::test::pcmWave(1, 36000000, 16, samples));
+  expectFails(path.c_str(), HXWaveOpen_File, HXMixError_BadValue);
+  expectFails(path.c_str(), HXWaveOpen_MappedFile, HXMixError_BadValue);
 }
 
 TEST_F(OpenWave, StreamMakesItsOwnBufferAndCallsNothingYet) {

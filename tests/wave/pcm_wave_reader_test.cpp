@@ -120,12 +120,17 @@ TEST(PcmWaveReader, SplitsStereoIntoTheScratchBuffers) {
     uint16_t tag, bits;
     SampleKind kind;
   };
-  for (const Case &c : {Case{1, 8, SampleKind::Unsigned8}, Case{1, 16, SampleKind::Signed16},
-                        Case{3, 32, SampleKind::Float32}}) {
+  for (const Case &c :
+       {Case{1, 8, SampleKind::Unsigned8}, Case{1, 16, SampleKind::Signed16}, Case{3, 32, SampleKind::Float32}}) {
     int bytes = c.bits / 8;
     test::Bytes samples(300 * 2 * bytes);
     for (std::size_t i = 0; i < samples.size(); ++i)
       samples[i] = uint8_t(i * 7 + 3);
+    if (c.kind == SampleKind::Float32) // values the reader passes unchanged
+      for (std::size_t i = 0; i < samples.size() / 4; ++i) {
+        float value = float(int(i % 97) - 48) / 64.0f;
+        std::memcpy(&samples[i * 4], &value, 4);
+      }
     Wave wave = makeWave(c.tag, 2, c.bits, samples);
     Scratch scratch;
     std::unique_ptr<WaveReader> reader = readerOf(wave, scratch);
@@ -187,8 +192,8 @@ TEST(PcmWaveReader, PitchSteppedDrainsMatchOnePassOverTheWave) {
                               reinterpret_cast<int16_t *>(refA.data()), reinterpret_cast<int16_t *>(refB.data()),
                               &refFrames, s.step, s.delta, &position);
         else
-          e->resampleStereoFloat(reinterpret_cast<const float *>(src), &srcFrames, refA.data(), refB.data(),
-                                 &refFrames, s.step, s.delta, &position);
+          e->resampleStereoFloat(reinterpret_cast<const float *>(src), &srcFrames, refA.data(), refB.data(), &refFrames,
+                                 s.step, s.delta, &position);
 
         Scratch scratch;
         std::unique_ptr<WaveReader> reader = readerOf(wave, scratch);
@@ -247,8 +252,7 @@ TEST(PcmWaveReader, FormatsWithoutAKindOrWithBadFramesAreRefused) {
     Wave wave = makeWave(c.tag, c.channels, c.bits, test::Bytes(64, 0), 0, c.blockAlign);
     Scratch scratch;
     std::unique_ptr<WaveReader> reader;
-    EXPECT_EQ(wave.source->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), c.error)
-        << c.name;
+    EXPECT_EQ(wave.source->createReader(floatEngine(), scratch.a.data(), scratch.b.data(), reader), c.error) << c.name;
     EXPECT_EQ(reader != nullptr, c.error == 0) << c.name;
   }
 }

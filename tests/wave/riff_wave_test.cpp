@@ -118,25 +118,21 @@ TEST(RiffWave, CopiesOnAn8ByteBoundaryAndReadsInPlaceWithoutACopy) {
 }
 
 // Chunks start on even offsets only: float samples after an 18-byte "fmt "
-// chunk lie two bytes off a multiple of four and are copied to be read.
-TEST(RiffWave, InPlaceSamplesAtAnAddressUnfitForTheirWidthAreCopied) {
+// chunk lie two bytes off a multiple of four. They are read where they lie
+// all the same: the readers load samples at any alignment.
+TEST(RiffWave, InPlaceSamplesStayInPlaceAtAnyAlignment) {
   const Bytes none;
-  Bytes floats = test::formatBody(3, 1, 44100, 32, &none); // 18 bytes
-  Bytes eightBit = test::formatBody(1, 1, 8000, 8, &none);
+  const Bytes floats = test::formatBody(3, 1, 44100, 32, &none); // 18 bytes
+  const Bytes eightBit = test::formatBody(1, 1, 8000, 8, &none);
   std::vector<uint32_t> aligned(64);
-  struct Case {
-    const Bytes &format;
-    bool copied;
-  };
-  for (const Case &c : {Case{floats, true}, Case{pcmFormat, false}, Case{eightBit, false}}) {
-    Bytes image = test::riff({chunk("fmt ", c.format), chunk("data", samples)});
+  for (const Bytes *format : {&floats, &pcmFormat, &eightBit}) {
+    Bytes image = test::riff({chunk("fmt ", *format), chunk("data", samples)});
     std::memcpy(aligned.data(), image.data(), image.size()); // the image on a 4-byte boundary
     const uint8_t *bytes = reinterpret_cast<const uint8_t *>(aligned.data());
     std::unique_ptr<WaveSource> source;
     ASSERT_EQ(riffWaveInPlace(bytes, uint32_t(image.size()), source), 0);
     const uint8_t *inPlace = bytes + image.size() - samples.size();
-    EXPECT_EQ(source->data() != inPlace, c.copied);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(source->data()) % (c.copied ? 8 : 2), 0u);
+    EXPECT_EQ(source->data(), inPlace);
     EXPECT_EQ(std::memcmp(source->data(), samples.data(), samples.size()), 0);
   }
 }
