@@ -135,7 +135,10 @@ enum {
 
 /* Kinds of HXWaveMixOpenWave (low byte of its last argument). A wave whose
  * format gives more than 384000 samples per second is refused with last
- * error HXMixError_BadValue. */
+ * error HXMixError_BadValue. A mapped file is closed once it is mapped; on
+ * Linux it is read into memory instead, as a file there can be truncated
+ * under its mapping. Samples are read where they lie at any alignment;
+ * float samples count as NaN = 0 and at most +-8 times full scale. */
 enum {
   HXWaveOpen_File = 1,
   HXWaveOpen_Resource = 2,

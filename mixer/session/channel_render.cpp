@@ -25,7 +25,7 @@ void MixChannel::startHead() {
   setStop(entry, entry.loops != 0 ? entry.loopEnd : entry.end);
   while (SettingChange *change = entry.changes.popFront()) {
     applySetting(*change);
-    restoreList.append(change);
+    keepForRestore(change);
   }
   if ((entry.flags & HXMixPlay_ResetOnStart) && spatializer)
     spatializer->reset();
@@ -48,10 +48,8 @@ bool MixChannel::endOfPass(PlayEntry &entry, bool passWasEmptyLoop) {
   if (entry.loops != -1)
     --entry.loops;
   for (WaveReader *reader : {entry.readerLeft, entry.readerRight})
-    if (reader) {
-      reader->rewind();
-      reader->skip(entry.loopStart);
-    }
+    if (reader)
+      reader->seek(entry.loopStart);
   setStop(entry, entry.loops != 0 ? entry.loopEnd : entry.end);
   return false;
 }

@@ -12,18 +12,34 @@
 
 namespace hx {
 
+namespace {
+
+SettingChange *findType(const ChangeList &list, int type) {
+  for (SettingChange *record = list.head(); record; record = record->link)
+    if (record->type == type)
+      return record;
+  return nullptr;
+}
+
+} // namespace
+
 // A change that cannot get a pooled record is dropped whole, so that nothing
-// half-applied or unlinked is left behind.
+// half-applied or unlinked is left behind. One-wave changes are merged by
+// type: a later one replaces an earlier one still waiting for its wave, so
+// a channel holds at most one record of each type per list however often
+// it is told.
 void MixChannel::applyChange(const SettingChange &change, uint32_t flags) {
   bool playing = !queue.empty();
   if (flags & HXMix_UseOnce) {
-    SettingChange *record = pool().copyOf(change);
-    if (!record)
-      return;
     if (playing && !(flags & HXMix_AfterCurrent)) {
-      restoreList.append(record);
+      SettingChange *record = pool().copyOf(change);
+      if (!record)
+        return;
+      keepForRestore(record);
       applySetting(change);
-    } else {
+    } else if (SettingChange *pending = findType(nextEntryChanges, change.type)) {
+      std::copy(std::begin(change.value), std::end(change.value), pending->value);
+    } else if (SettingChange *record = pool().copyOf(change)) {
       nextEntryChanges.append(record);
     }
     return;
@@ -35,12 +51,23 @@ void MixChannel::applyChange(const SettingChange &change, uint32_t flags) {
     SettingChange *record = pool().copyOf(standing[change.type]);
     if (!record)
       return;
-    restoreList.append(record);
+    keepForRestore(record);
   } else {
     applySetting(change);
   }
   standing[change.type] = change;
   standing[change.type].link = nullptr;
+}
+
+// The restore list only names the types to restore from their standing
+// values, in the order they were changed: a type already listed moves to
+// the end instead of being listed twice.
+void MixChannel::keepForRestore(SettingChange *record) {
+  if (SettingChange *listed = findType(restoreList, record->type)) {
+    restoreList.remove(listed);
+    pool().release(listed);
+  }
+  restoreList.append(record);
 }
 
 void MixChannel::applySetting(const SettingChange &change) {
@@ -197,8 +224,8 @@ void MixChannel::recompute() {
   Vector3 rel{at.x - from.x, at.y - from.y, at.z - from.z};
   polar = polarFromListener(listener->toListener(rel));
   coneGain = hx::coneGain(source, {-rel.x, -rel.y, -rel.z}, polar.range);
-  dopplerFactor = hx::dopplerFactor(rel, polar.range, listener->motion.velocity, source.motion.velocity,
-                                    listener->speedOfSound);
+  dopplerFactor =
+      hx::dopplerFactor(rel, polar.range, listener->motion.velocity, source.motion.velocity, listener->speedOfSound);
   outOfRange = source.maxDistance < polar.range ? 1 : 0;
   givePolar();
   applyVolume();

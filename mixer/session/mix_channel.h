@@ -91,6 +91,7 @@ private:
   void finishHead();
   void reapplyRestoreList();
   void polarReset();
+  void keepForRestore(SettingChange *record);
   void givePolar();
   void recompute();
   SettingPool &pool();

@@ -39,7 +39,9 @@ AcmWaveReader::AcmWaveReader(const CodecManager &manager, const WaveFormat &pcm,
                              void *scratchB)
     : WaveReader(pcm, engine, scratchA, scratchB), manager_(manager), sourceFormat_(sourceFormat.bytes.get()),
       sourceStart_(data), sourceEnd_(data + byteLength), sourcePosition_(data),
-      blockBytes_(sourceFormat.head().blockAlign) {
+      blockBytes_(sourceFormat.head().blockAlign),
+      blocksStandAlone_(sourceFormat.head().formatTag == formatTagImaAdpcm ||
+                        sourceFormat.head().formatTag == formatTagMsAdpcm) {
   header_.size = sizeof header_;
 }
 
@@ -81,7 +83,8 @@ AcmWaveReader::~AcmWaveReader() {
 
 uint32_t AcmWaveReader::convertBlock(uint32_t &produced) {
   std::size_t left = std::size_t(sourceEnd_ - sourcePosition_);
-  uint32_t flags = sourcePosition_ == sourceStart_ ? codecConvertStart : 0;
+  uint32_t flags = sourcePosition_ == sourceStart_ || restart_ ? codecConvertStart : 0;
+  restart_ = false;
   if (left > blockBytes_) {
     flags |= codecConvertBlockAlign;
   } else {
@@ -106,6 +109,7 @@ void AcmWaveReader::refill() {
   // A block that yields nothing while more follow (a codec that holds its
   // first output back) does not end the wave: the next block is converted.
   uint32_t produced = 0;
+  blockSource_ = sourcePosition_;
   for (;;) {
     uint32_t used = convertBlock(produced);
     if (produced > 0 || used == 0 || sourcePosition_ == sourceEnd_)
@@ -129,6 +133,23 @@ void AcmWaveReader::skip(int frames) {
   }
   cursor_ += std::size_t(rest) * frameBytes();
   consumed_ += int(rest);
+}
+
+void AcmWaveReader::seek(int frame) {
+  if (blocksStandAlone_ && markFrame_ >= 0 && frame >= markFrame_) {
+    WaveReader::rewind();
+    framesBefore_ = markFrame_;
+    blockFrames_ = 0;
+    sourcePosition_ = markSource_;
+    restart_ = true;
+    refill();
+    skip(frame - markFrame_);
+  } else {
+    rewind();
+    skip(frame);
+  }
+  markSource_ = blockSource_;
+  markFrame_ = framesBefore_;
 }
 
 void AcmWaveReader::rewind() {

@@ -28,6 +28,11 @@ public:
   void skip(int frames) override;
   // Restarts the conversion from the first compressed byte.
   void rewind() override;
+  // Formats whose blocks decode on their own (IMA and Microsoft ADPCM)
+  // restart the conversion at the block the last seek landed in when frame
+  // lies at or beyond it: a loop near the end of a long wave is not
+  // converted from the start on every pass. Other formats rewind and skip.
+  void seek(int frame) override;
 
 private:
   AcmWaveReader(const CodecManager &manager, const WaveFormat &pcm, const FormatBlock &sourceFormat,
@@ -42,6 +47,11 @@ private:
   const uint8_t *sourceEnd_;
   const uint8_t *sourcePosition_;
   uint32_t blockBytes_;
+  bool blocksStandAlone_;
+  bool restart_ = false;                 // the next conversion starts afresh
+  const uint8_t *blockSource_ = nullptr; // where the current block's source began
+  const uint8_t *markSource_ = nullptr;  // the block the last seek landed in
+  int markFrame_ = -1;                   // and its first frame
   CodecStream stream_ = nullptr;
   CodecStreamHeader header_{};
   std::unique_ptr<uint8_t[]> sourceBuffer_;

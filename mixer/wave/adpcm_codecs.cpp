@@ -13,7 +13,6 @@ namespace {
 
 // The manager's own error numbers for what they mean here.
 constexpr uint32_t errorNoMemory = 7, errorInvalidParam = 11, errorNotPossible = 512, errorUnprepared = 514;
-enum : uint16_t { tagMsAdpcm = 2, tagImaAdpcm = 0x11 };
 
 // What a decoder needs of a source format, checked once when it is read.
 struct AdpcmLayout {
@@ -26,11 +25,11 @@ struct AdpcmLayout {
   MsAdpcmCoefficient coefficients[256];
 
   int blockFrames(uint32_t bytes) const {
-    return tag == tagImaAdpcm ? imaBlockFrames(bytes, channels, samplesPerBlock)
-                              : msAdpcmBlockFrames(bytes, channels, samplesPerBlock);
+    return tag == formatTagImaAdpcm ? imaBlockFrames(bytes, channels, samplesPerBlock)
+                                    : msAdpcmBlockFrames(bytes, channels, samplesPerBlock);
   }
   void decode(const uint8_t *block, int frames, int16_t *out) const {
-    if (tag == tagImaAdpcm)
+    if (tag == formatTagImaAdpcm)
       decodeImaBlock(block, channels, frames, out);
     else
       decodeMsAdpcmBlock(block, channels, frames, coefficients, coefficientCount, out);
@@ -60,14 +59,14 @@ bool readLayout(const void *source, AdpcmLayout &layout) {
   layout.blockAlign = head.blockAlign;
   uint32_t group = 4u * head.channels;
   int capacity;
-  if (head.formatTag == tagImaAdpcm) {
+  if (head.formatTag == formatTagImaAdpcm) {
     if (head.blockAlign < group || head.blockAlign % group != 0)
       return false;
     capacity = imaBlockFrames(head.blockAlign, head.channels, 0xFFFF);
     layout.samplesPerBlock = head.extraSize >= 2 ? extra16(bytes, 0) : 0;
     if (layout.samplesPerBlock == 0)
       layout.samplesPerBlock = capacity;
-  } else if (head.formatTag == tagMsAdpcm) {
+  } else if (head.formatTag == formatTagMsAdpcm) {
     if (head.blockAlign < 7u * head.channels || head.extraSize < 4)
       return false;
     capacity = msAdpcmBlockFrames(head.blockAlign, head.channels, 0xFFFF);

@@ -26,6 +26,12 @@ public:
   virtual void skip(int frames) = 0;
   // Back to the first frame of the wave.
   virtual void rewind();
+  // To frame of the wave, as rewind and skip do; a reader may get there
+  // without passing over everything before it again.
+  virtual void seek(int frame) {
+    rewind();
+    skip(frame);
+  }
 
   // Frames that can be delivered now; never negative.
   int available();

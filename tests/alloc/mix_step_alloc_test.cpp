@@ -121,14 +121,15 @@ TEST_F(MixStepAllocation, PumpingAnActiveSessionNeverAllocates) {
 
 // Setting records come from the session's pool, which grows by one block
 // when it is empty and keeps what it has; a step that applies and restores
-// them takes nothing from the heap.
+// them takes nothing from the heap. One-wave changes of one type merge, so
+// however many there are they take one record.
 TEST_F(MixStepAllocation, SettingRecordsAllocateOnlyWhenThePoolIsEmpty) {
   WaveData *wave = rampWave(100);
   int64_t before = allocationCount();
   for (int i = 0; i < 250; ++i)
     HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 1000 + i);
-  EXPECT_EQ(allocationCount() - before, 3); // blocks of 100 records
-  EXPECT_EQ(inside(s).changes.blockCount(), 3);
+  EXPECT_EQ(allocationCount() - before, 1); // a block of 100 records
+  EXPECT_EQ(inside(s).changes.blockCount(), 1);
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
   EXPECT_EQ(mixCounted(400), 0);

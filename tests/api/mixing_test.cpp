@@ -119,6 +119,35 @@ TEST_F(Mixing, OneWaveAndAfterCurrentVolumes) {
   EXPECT_EQ(channel().volume, 20000);
 }
 
+// However often a one-wave change is made, a channel keeps one record of its
+// type for the playing wave and one for the next: the pool does not grow.
+TEST_F(Mixing, OneWaveChangesAreMergedByType) {
+  auto length = [](const ChangeList &list) {
+    int n = 0;
+    for (SettingChange *record = list.head(); record; record = record->link)
+      ++n;
+    return n;
+  };
+  WaveData *wave = rampWave(300);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  mix(s, 10);
+  for (int i = 0; i < 1000; ++i) {
+    HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 1000 + i);
+    HXWaveMixSetVolume(s, 0, HXMix_UseOnce | HXMix_AfterCurrent, 3000 + i);
+    HXWaveMixSetPan(s, 0, HXMix_UseOnce, i % 60);
+    HXWaveMixSetVolume(s, 0, HXMix_AfterCurrent, 9000 + i);
+  }
+  EXPECT_EQ(inside(s).changes.blockCount(), 1);
+  EXPECT_EQ(length(channel().restoreList), 2);
+  EXPECT_EQ(length(channel().nextEntryChanges), 1);
+  EXPECT_EQ(channel().volume, 1999);
+  HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr); // takes the waiting one-wave volume
+  mix(s, 300);
+  EXPECT_EQ(channel().volume, 3999);
+  mix(s, 300);
+  EXPECT_EQ(channel().volume, 9999);
+}
+
 TEST_F(Mixing, StandingChangesCancelPendingOnesOfTheirType) {
   WaveData *wave = rampWave(100);
   HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 3000);

@@ -98,9 +98,10 @@ TEST_F(WaveInput, FloatPoisonDoesNotStick) {
     }
 }
 
+#ifndef _WIN32
 // A mapped wave is a snapshot of its file: truncating the file while the
-// wave is open changes nothing that plays (the file cannot be truncated at
-// all on Windows while it is mapped).
+// wave is open changes nothing that plays. (On Windows a mapped file cannot
+// be truncated, and mapped waves on drives play only where allowed.)
 TEST_F(WaveInput, TruncatedMappedFileStillPlays) {
   std::string path = scratchPath("wave-input-truncated.wav");
   Bytes samples = rampSamples16(4000);
@@ -112,8 +113,7 @@ TEST_F(WaveInput, TruncatedMappedFileStillPlays) {
   RecordingSpatializer &recording = record(s, 0);
   WaveData *wave = HXWaveMixOpenWave(nullptr, path.c_str(), nullptr, HXWaveOpen_MappedFile);
   ASSERT_NE(wave, nullptr);
-  std::error_code ignored;
-  std::filesystem::resize_file(path, 100, ignored);
+  std::filesystem::resize_file(path, 100);
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
   mix(s, 4000);
   ASSERT_EQ(recording.samples.size(), 4000u);
@@ -123,7 +123,6 @@ TEST_F(WaveInput, TruncatedMappedFileStillPlays) {
   std::remove(path.c_str());
 }
 
-#ifndef _WIN32
 int openDescriptors() {
   int count = 0;
   for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -51,6 +52,21 @@ TEST(SampleOps, SpanToInt16) {
   }
   EXPECT_EQ(int16ToFloat(-32768), -1.0f);
   EXPECT_EQ(int16ToFloat(16384), 0.5f);
+}
+
+// Bounded, NaN as 0, read from any address, in place or not.
+TEST(SampleOps, FloatSamplesAreBoundedForTheVoices) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> in = {0.5f, -1.0f, 7.9f, 8.5f, -1e30f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+  const std::vector<float> expected = {0.5f, -1.0f, 7.9f, 8.0f, -8.0f, 8.0f, -8.0f, 0.0f};
+  std::vector<uint8_t> bytes(in.size() * 4 + 1);
+  std::memcpy(bytes.data() + 1, in.data(), in.size() * 4);
+  std::vector<float> out(in.size());
+  clampFloatSamples(out.data(), bytes.data() + 1, int(in.size()));
+  EXPECT_EQ(out, expected);
+  std::vector<float> inPlace = in;
+  clampFloatSamples(inPlace.data(), inPlace.data(), int(inPlace.size()));
+  EXPECT_EQ(inPlace, expected);
 }
 
 TEST(SampleOps, RunsOfSamples) {

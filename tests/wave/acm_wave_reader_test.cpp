@@ -218,6 +218,34 @@ TEST(AcmWaveReader, SkipConvertsForwardToTheExactFrame) {
   EXPECT_EQ(reader->available(), 0);
 }
 
+// A loop near the end of a long wave: after the first pass, each seek to its
+// start converts from the block that holds it, not from the wave's start.
+TEST(AcmWaveReader, SeekingBackToALoopStartConvertsOnlyItsBlock) {
+  ScriptedCodecs codecs;
+  CompressedWave wave = compressedWave(40 * blockBytes);
+  Scratch scratch;
+  std::unique_ptr<WaveReader> reader = readerOf(codecs, wave, scratch);
+  const int loopStart = 37 * framesPerBlock + 100;
+  codecs.conversions.clear();
+  reader->seek(loopStart); // the first time from the start: 38 blocks
+  EXPECT_EQ(codecs.conversions.size(), 38u);
+  for (int pass = 0; pass < 3; ++pass) {
+    reader->skip(2 * framesPerBlock); // a pass over the loop
+    codecs.conversions.clear();
+    reader->seek(loopStart);
+    EXPECT_EQ(codecs.conversions, (Conversions{{start | aligned, blockBytes}})) << pass;
+    EXPECT_EQ(reader->position(), loopStart);
+    Drained drained = drain(*reader);
+    EXPECT_EQ(drained.first, loopStart);
+    reader->seek(loopStart);
+  }
+  // Before the block it knows, a seek converts from the start again.
+  codecs.conversions.clear();
+  reader->seek(framesPerBlock + 1);
+  EXPECT_EQ(codecs.conversions.size(), 2u);
+  EXPECT_EQ(drain(*reader).first, framesPerBlock + 1);
+}
+
 TEST(AcmWaveReader, ABlockThatYieldsNothingDoesNotEndTheWave) {
   ScriptedCodecs codecs;
   codecs.silentBlocks = 2;

@@ -7,11 +7,13 @@
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/mix_lines.h"
 #include "mixer/dsp/pitch_kernels.h"
+#include "mixer/dsp/sample_ops.h"
 #include "mixer/dsp/voice_engine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -231,6 +233,21 @@ template <typename T> void split(benchmark::State &state) {
   perSample(state, n);
 }
 
+// The bound every float span gets on its way to a voice, from samples two
+// bytes off their alignment (as after an 18-byte "fmt " chunk).
+void clampFloats(benchmark::State &state) {
+  const int n = int(state.range(0));
+  const auto values = noise<float>(size_t(n), -2, 2);
+  std::vector<uint8_t> bytes(values.size() * 4 + 2);
+  std::memcpy(bytes.data() + 2, values.data(), values.size() * 4);
+  std::vector<float> out(size_t(n));
+  for (auto _ : state) {
+    hx::clampFloatSamples(out.data(), bytes.data() + 2, n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, n);
+}
+
 template <typename T> void interleave(benchmark::State &state) {
   const int n = int(state.range(0));
   const auto left = noise<T>(size_t(n), 0, 100), right = noise<T>(size_t(n), 0, 100);
@@ -420,6 +437,7 @@ BENCHMARK(toOutput<Engine::Fixed, Output::MonoFloat>) HX_BLOCKS;
 BENCHMARK(split<uint8_t>) HX_BLOCKS;
 BENCHMARK(split<int16_t>) HX_BLOCKS;
 BENCHMARK(split<float>) HX_BLOCKS;
+BENCHMARK(clampFloats) HX_BLOCKS;
 BENCHMARK(interleave<uint8_t>) HX_BLOCKS;
 BENCHMARK(interleave<int16_t>) HX_BLOCKS;
 BENCHMARK(interleave<float>) HX_BLOCKS;
