@@ -13,7 +13,7 @@ namespace {
 using OutputSetup = OfflineSession;
 
 MixConfig manualConfig(int output, uint32_t rate = 22050, int latencyMs = 40) {
-  return MixConfig{36, HXMix_ManualPump, rate, nullptr, nullptr, 0, output, latencyMs, 0};
+  return MixConfig{HXMixConfig_Size, HXMix_ManualPump, rate, nullptr, nullptr, 0, output, latencyMs, 0};
 }
 
 // Both outputs fail at creation, with a number and a text of their own,
