@@ -67,6 +67,20 @@ TEST(BitmapFile, DecodesEscapes) {
   EXPECT_EQ(t.pixels, (std::vector<uint8_t>{7, 8, 9, 1, 5, 5, 0, 6}));
 }
 
+TEST(BitmapFile, PlainRowsMayRunFromTheTop) {
+  Texture t = picture(6, 3, [](int x, int y) { return uint8_t(10 * y + x); });
+  std::vector<uint8_t> file = scene::writeBitmap(t, BitmapCompression::none);
+  // The same rows read as top-down: the picture upside down.
+  const int32_t up = -3;
+  for (int i = 0; i < 4; ++i)
+    file[22 + std::size_t(i)] = uint8_t(uint32_t(up) >> (8 * i));
+  Texture back;
+  ASSERT_EQ(scene::readBitmap(file.data(), file.size(), back), scene::resultOk);
+  EXPECT_EQ(back.height, 3);
+  EXPECT_EQ(back.pixels[0], 20);
+  EXPECT_EQ(back.pixels[2 * 6 + 5], 5);
+}
+
 TEST(BitmapFile, RefusesHostileFiles) {
   std::vector<uint8_t> good =
       scene::writeBitmap(picture(8, 8, [](int x, int) { return uint8_t(x); }), BitmapCompression::none);

@@ -154,3 +154,48 @@ TEST(XFile, EveryTruncationOfABinaryFileFails) {
 }
 
 } // namespace
+
+namespace {
+
+// A binary file by hand: a frame whose transform is a list of doubles.
+TEST(XFile, ReadsBinaryFilesOfDoubles) {
+  std::vector<uint8_t> file;
+  auto word = [&](uint16_t v) { file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  auto dword = [&](uint32_t v) {
+    word(uint16_t(v));
+    word(uint16_t(v >> 16));
+  };
+  auto name = [&](const std::string &s) {
+    word(1);
+    dword(uint32_t(s.size()));
+    file.insert(file.end(), s.begin(), s.end());
+  };
+  const std::string header = "xof 0302bin 0064";
+  file.assign(header.begin(), header.end());
+  name("Frame");
+  name("Doubles");
+  word(10);
+  name("FrameTransformMatrix");
+  word(10);
+  word(7);
+  dword(16);
+  const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2.5, -3, 1e3, 1};
+  for (double v : m) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    dword(uint32_t(bits));
+    dword(uint32_t(bits >> 32));
+  }
+  word(11);
+  word(11);
+  Frame holder;
+  ASSERT_EQ(scene::loadXFile(file.data(), file.size(), holder), scene::resultOk);
+  ASSERT_EQ(holder.getChildren().size(), 1u);
+  EXPECT_EQ(holder.getChildren()[0]->name(), "Doubles");
+  EXPECT_EQ(holder.getChildren()[0]->transform().translation.x, 2.5f);
+  EXPECT_EQ(holder.getChildren()[0]->transform().translation.z, 1000.0f);
+  file.resize(file.size() - 10); // into the last double
+  EXPECT_EQ(scene::loadXFile(file.data(), file.size(), holder), scene::resultBadFile);
+}
+
+} // namespace
