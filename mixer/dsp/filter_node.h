@@ -1,5 +1,5 @@
 #pragma once
-#include "mixer/dsp/filter_specs.h"
+#include "mixer/dsp/filter_params.h"
 #include "mixer/dsp/sample_buffer.h"
 
 namespace hx {

@@ -1,6 +1,6 @@
 #pragma once
 #include "mixer/dsp/filter_node.h"
-#include "mixer/dsp/filter_specs.h"
+#include "mixer/dsp/filter_params.h"
 #include "mixer/dsp/sample_buffer.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "mixer/positioning/pole_zero_spec.h"
+#include "mixer/positioning/pole_zero_params.h"
 
 // Turns pole/zero descriptions and the crossover cutoff into biquad sections
 // (a1, a2, b1, b2 each, with y = (1 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2)).

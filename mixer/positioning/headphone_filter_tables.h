@@ -1,6 +1,6 @@
 #pragma once
-#include "mixer/dsp/filter_specs.h"
-#include "mixer/positioning/pole_zero_spec.h"
+#include "mixer/dsp/filter_params.h"
+#include "mixer/positioning/pole_zero_params.h"
 
 // Measured filters of the headphone stage. Every table has six rows: 11025
 // left, 11025 right, 22050 left, 22050 right, 44100 left, 44100 right, so the

@@ -1,6 +1,6 @@
 #pragma once
-#include "mixer/dsp/filter_specs.h"
-#include "mixer/positioning/pole_zero_spec.h"
+#include "mixer/dsp/filter_params.h"
+#include "mixer/positioning/pole_zero_params.h"
 
 // Measured filters of the speaker stage.
 namespace hx {
