@@ -16,13 +16,25 @@ struct FixedResonatorSection {
   int y1 = 0, y2 = 0; // the last two outputs
 
   void run(int16_t *x, int count);
+  // run's parts: the groups of four (grouped samples, two at a time) and the
+  // rest, one at a time.
+  void runPairs(int16_t *x, int grouped);
+  void runTail(int16_t *x, int count);
   void clear() { y1 = y2 = 0; }
 };
 
+// The chain runs up to four sections' pairs at once, each section's pairs
+// staggered a pair behind the section before it in the lanes of a vector.
 class FixedResonatorChain : public FixedChain<FixedResonatorSection> {
 public:
+  using FixedChain::process;
+  void process(SampleBuffer *in, SampleBuffer *out, int count) override;
   using FilterNode::configure;
   int configure(const ResonatorSpec *spec) override;
+
+  // What process does to the samples: the bits of each section's run in
+  // order.
+  static void runStaggered(FixedResonatorSection sections[], int sectionCount, int16_t *x, int count);
 };
 
 } // namespace hx

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <memory>
 
 namespace hx {
@@ -58,6 +60,44 @@ TEST(FixedResonatorChain, IdleCountingAndBadRecords) {
   for (const ResonatorSpec &spec : bad)
     EXPECT_EQ(mmxEngine()->createResonatorChain(&spec), nullptr);
   EXPECT_EQ(mmxEngine()->createResonatorChain(nullptr), nullptr);
+}
+
+// Sections staggered in the lanes give each section's own run, block after
+// block, for chains of one to nine sections, blocks with and without a tail,
+// and sections whose products the vector form cannot hold (run one by one).
+TEST(FixedResonatorChain, StaggeredSectionsMatchEachSectionInTurn) {
+  std::mt19937 gen(7);
+  auto value = [&](int lo, int hi) { return int16_t(std::uniform_int_distribution<int>(lo, hi)(gen)); };
+  for (int count = 1; count <= 9; ++count) {
+    for (bool extreme : {false, true}) {
+      std::vector<FixedResonatorSection> staggered(static_cast<size_t>(count)), alone;
+      for (FixedResonatorSection &s : staggered) {
+        s.b = value(-32768, 32767), s.a1 = value(-32768, 32767), s.a2 = value(-32768, 32767);
+        for (int k = 0; k < 4; ++k) {
+          s.pairX[k] = value(-32768, 32767);
+          s.pairY[k] = value(-32768, 32767);
+        }
+        s.pairX[1] = 0;
+      }
+      if (extreme)
+        staggered[size_t(count / 2)].pairY[0] = staggered[size_t(count / 2)].pairY[1] = -32768;
+      alone = staggered;
+      for (int n : {256, 185, 3, 1, 64, 7}) {
+        std::vector<int16_t> x(static_cast<size_t>(n));
+        for (int16_t &v : x)
+          v = extreme ? int16_t(-32768) : value(-32768, 32767);
+        std::vector<int16_t> expected = x;
+        FixedResonatorChain::runStaggered(staggered.data(), count, x.data(), n);
+        for (FixedResonatorSection &s : alone)
+          s.run(expected.data(), n);
+        ASSERT_EQ(x, expected) << count << " sections, block of " << n;
+        for (int k = 0; k < count; ++k) {
+          ASSERT_EQ(staggered[size_t(k)].y1, alone[size_t(k)].y1) << k;
+          ASSERT_EQ(staggered[size_t(k)].y2, alone[size_t(k)].y2) << k;
+        }
+      }
+    }
+  }
 }
 
 } // namespace
