@@ -1,8 +1,11 @@
 #include "show/prompts.h"
 
+#include "show/file_filter.h"
+
 #include "hxwavemix.h"
 
 #include <commdlg.h>
+#include <string>
 
 namespace show {
 
@@ -45,6 +48,19 @@ Prompts *current = &systemPrompts;
 Prompts &prompts() { return *current; }
 
 void setPrompts(Prompts *replacement) { current = replacement ? replacement : &systemPrompts; }
+
+std::string loadText(int number) {
+  char text[256];
+  int length = LoadStringA(GetModuleHandleA(nullptr), UINT(number), text, sizeof text);
+  return std::string(text, length > 0 ? std::size_t(length) : 0);
+}
+
+bool chooseFile(bool save, int titleString, int filterString, char *name, int size) {
+  std::string filterText = loadText(filterString), title = loadText(titleString);
+  std::string filter = chooserFilter(filterText), extension = defaultExtension(filterText);
+  FileChoice choice{nullptr, filter.c_str(), title.c_str(), name, size, extension.c_str()};
+  return save ? prompts().chooseSaveFile(choice) : prompts().chooseOpenFile(choice);
+}
 
 void showMixerError() {
   char text[256];

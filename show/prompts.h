@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <windows.h>
 
 namespace show {
@@ -29,6 +30,13 @@ public:
 // The program's prompts: the system's, unless replaced (null restores them).
 Prompts &prompts();
 void setPrompts(Prompts *replacement);
+
+// A string resource of the program (empty when there is none).
+std::string loadText(int number);
+
+// Asks with the chooser whose title and filter are string resources (the
+// filter in its "|" form); no owner window.
+bool chooseFile(bool save, int titleString, int filterString, char *name, int size);
 
 // Tests a mixer result: nonzero shows the error box with the text of the
 // library's last error. True when the result was 0.

@@ -1,6 +1,6 @@
 #include "show/show_frame.h"
 
-#include "show/file_filter.h"
+#include "show/dialogs.h"
 #include "show/pan_file.h"
 #include "show/prompts.h"
 #include "show/registry_key.h"
@@ -16,12 +16,6 @@ namespace show {
 static_assert(HXMixConfig_Size == 36, "the show is a 32-bit Windows program");
 
 namespace {
-
-std::string loadText(int number) {
-  char text[256];
-  int length = LoadStringA(GetModuleHandleA(nullptr), UINT(number), text, sizeof text);
-  return std::string(text, length > 0 ? std::size_t(length) : 0);
-}
 
 bool isChecked(HWND window, int command) {
   return (GetMenuState(GetMenu(window), UINT(command), MF_BYCOMMAND) & MF_CHECKED) != 0;
@@ -201,7 +195,52 @@ void ShowFrame::onCommand(int id, HWND, int) {
   case ID_LARGE_ROOM:
     setRoomSize(id);
     break;
+  case ID_OPEN_WAVE_FILES:
+    runWaveFilesDialog(window, *this);
+    break;
+  case ID_SET_VOLUMES:
+    if (!volumesDialog)
+      createVolumesDialog(window, channels, volumesDialog);
+    break;
+  case ID_SET_POSITIONS:
+    setPositions();
+    break;
+  case ID_CONFIGURE_OUTPUT:
+    if (runOutputDialog(window, settings))
+      replaceMixer();
+    break;
+  case ID_CHANNEL_OPTIONS:
+    if (runChannelOptionsDialog(window, settings)) {
+      applyChannelOptions();
+      if (!settings.profile)
+        setStatusText(2, "");
+    }
+    break;
+  case ID_ABOUT:
+    runAboutDialog(window, *this);
+    break;
   }
+}
+
+void ShowFrame::setPositions() {
+  PolarPosition positions[sourceCount];
+  for (int i = 0; i < sourceCount; ++i) {
+    Vector3 point;
+    sourceInListenerFrame(point, i);
+    positions[i] = polarForm(point);
+  }
+  if (!runPositionsDialog(window, positions))
+    return;
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  for (int i = 0; i < sourceCount; ++i) {
+    sourcePositions[i] = toWorld(orientation(), listenerPosition, fromPolarForm(positions[i]));
+    if (channels[i].isOpen())
+      channels[i].setSourcePosition(sourcePositions[i]);
+  }
+  redrawSources();
+  for (int i = 0; i < sourceCount; ++i)
+    syncSourcePlayback(i);
 }
 
 void ShowFrame::setPlacement(int command) {
@@ -350,13 +389,6 @@ void ShowFrame::onSize(int sizeType, int width, int height) {
 
 void ShowFrame::setStatusText(int part, const char *text) {
   SendMessageA(statusBar, SB_SETTEXTA, WPARAM(part), LPARAM(text));
-}
-
-bool ShowFrame::chooseFile(bool save, int titleString, int filterString, char *name, int size) {
-  std::string filterText = loadText(filterString), title = loadText(titleString);
-  std::string filter = chooserFilter(filterText), extension = defaultExtension(filterText);
-  FileChoice choice{nullptr, filter.c_str(), title.c_str(), name, size, extension.c_str()};
-  return save ? prompts().chooseSaveFile(choice) : prompts().chooseOpenFile(choice);
 }
 
 bool ShowFrame::savePanFile() { return show::savePanFile(panFileName, paths); }

@@ -83,8 +83,9 @@ private:
   void showState(int command, bool on);
   void setPlacement(int command);
   void setRoomSize(int command);
+  // The Set Positions dialog, and the sources moved where it says.
+  void setPositions();
   void setStatusText(int part, const char *text);
-  bool chooseFile(bool save, int titleString, int filterString, char *name, int size);
 
   ViewWindow *const (&views)[viewCount];
 };

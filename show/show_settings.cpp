@@ -1,5 +1,7 @@
 #include "show/show_settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +49,11 @@ constexpr FloatValue floatValues[] = {
 } // namespace
 
 float textToFloat(const char *text) { return float(std::strtod(text, nullptr)); }
+
+int32_t textToInteger(const char *text) {
+  long long value = std::strtoll(text, nullptr, 10);
+  return int32_t(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
 
 ShowSettings readSettings(ValueStore *key) {
   ShowSettings settings;

@@ -38,5 +38,7 @@ void writeSettings(const ShowSettings &settings, ValueStore &key);
 // The number at the start of a text ("%g" of a float, or the user's typing);
 // 0 when there is none.
 float textToFloat(const char *text);
+// Likewise for a 32-bit integer, held at its limits.
+int32_t textToInteger(const char *text);
 
 } // namespace show

@@ -1,12 +1,15 @@
 #include "show/source_view.h"
 
+#include "show/resource.h"
+
 #include <cmath>
 
 namespace show {
 
 namespace {
 
-const COLORREF viewBackground = RGB(210, 210, 210);
+// Palette-relative: on a display with a palette it is entry 0 of the view's.
+const COLORREF viewBackground = PALETTERGB(210, 210, 210);
 
 } // namespace
 
@@ -20,6 +23,21 @@ SourceView::SourceView(FrameWindow &frame, float spriteScale) : spriteScale(spri
 SourceView::~SourceView() {
   if (dirtyRegion)
     DeleteObject(dirtyRegion);
+}
+
+void OffscreenBuffer::create(HDC compatible, int width, int height) {
+  dc = CreateCompatibleDC(compatible);
+  bitmap = CreateCompatibleBitmap(compatible, width, height);
+  replaced = SelectObject(dc, bitmap);
+}
+
+void OffscreenBuffer::release() {
+  if (!dc)
+    return;
+  SelectObject(dc, replaced);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  *this = {};
 }
 
 int SourceView::hitTest(int x, int y) {
@@ -39,43 +57,59 @@ int SourceView::isOutsideRoom(int source) {
   return std::abs(sprites[source].x - centreX) > roomHalf || std::abs(sprites[source].y - centreY) > roomHalf;
 }
 
+void SourceView::addToDirtyRegion(const SourceSprite &sprite) {
+  RECT r = sprite.screenRect();
+  HRGN part = CreateRectRgnIndirect(&r);
+  CombineRgn(dirtyRegion, dirtyRegion, part, RGN_OR);
+  DeleteObject(part);
+}
+
 void SourceView::beginUpdate() {
   if (dirtyRegion)
     DeleteObject(dirtyRegion);
   dirtyRegion = CreateRectRgn(0, 0, 0, 0);
-  for (const SourceSprite &sprite : sprites) {
-    RECT r = sprite.screenRect();
-    HRGN part = CreateRectRgnIndirect(&r);
-    CombineRgn(dirtyRegion, dirtyRegion, part, RGN_OR);
-    DeleteObject(part);
-  }
+  for (const SourceSprite &sprite : sprites)
+    addToDirtyRegion(sprite);
+  if (!composition.dc)
+    return;
+  // The old places of the sprites get their background back.
+  SelectClipRgn(composition.dc, dirtyRegion);
+  BitBlt(composition.dc, 0, 0, width, height, background.dc, 0, 0, SRCCOPY);
 }
 
 void SourceView::moveSprite(int source, const Vector3 &point) {
   POINT centre = metresToPixel(point.x, point.y, point.z);
   sprites[source].x = centre.x;
   sprites[source].y = centre.y;
-  if (!dirtyRegion)
-    return;
-  RECT r = sprites[source].screenRect();
-  HRGN part = CreateRectRgnIndirect(&r);
-  CombineRgn(dirtyRegion, dirtyRegion, part, RGN_OR);
-  DeleteObject(part);
+  if (dirtyRegion)
+    addToDirtyRegion(sprites[source]);
 }
 
 void SourceView::endUpdate() {
   if (!dirtyRegion)
     return;
-  if (window)
-    InvalidateRgn(window, dirtyRegion, TRUE);
+  if (composition.dc && window) {
+    // Each sprite covers its whole rectangle, so the new places need no
+    // background of their own.
+    SelectClipRgn(composition.dc, nullptr);
+    drawSprites(composition.dc, false);
+    HDC dc = GetDC(window);
+    HPALETTE old = SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    SelectClipRgn(dc, dirtyRegion);
+    BitBlt(dc, 0, 0, width, height, composition.dc, 0, 0, SRCCOPY);
+    SelectPalette(dc, old, FALSE);
+    ReleaseDC(window, dc);
+  }
   DeleteObject(dirtyRegion);
   dirtyRegion = nullptr;
 }
 
 LRESULT SourceView::onCreate(CREATESTRUCTA *createStruct) {
+  palette = CreatePalette(reinterpret_cast<LOGPALETTE *>(&logicalPalette));
   for (int i = 0; i < sourceCount; ++i) {
     SourceSprite &sprite = sprites[i];
-    sprite.bitmap = LoadBitmapA(createStruct->hInstance, MAKEINTRESOURCEA(i + 1));
+    sprite.bitmap = LoadBitmapA(createStruct->hInstance, MAKEINTRESOURCEA(IDB_SOURCE1 + i));
     BITMAP info{};
     if (sprite.bitmap)
       GetObjectA(sprite.bitmap, sizeof info, &info);
@@ -86,7 +120,17 @@ LRESULT SourceView::onCreate(CREATESTRUCTA *createStruct) {
   return 0;
 }
 
+void SourceView::releaseBuffers() {
+  background.release();
+  composition.release();
+}
+
 void SourceView::onDestroy() {
+  releaseBuffers();
+  if (palette) {
+    DeleteObject(palette);
+    palette = nullptr;
+  }
   for (SourceSprite &sprite : sprites)
     if (sprite.bitmap) {
       DeleteObject(sprite.bitmap);
@@ -95,11 +139,14 @@ void SourceView::onDestroy() {
 }
 
 LRESULT SourceView::onEraseBackground(HDC dc) {
+  HPALETTE old = SelectPalette(dc, palette, FALSE);
+  RealizePalette(dc);
   RECT client;
   GetClientRect(window, &client);
   HBRUSH brush = CreateSolidBrush(viewBackground);
   FillRect(dc, &client, brush);
   DeleteObject(brush);
+  SelectPalette(dc, old, FALSE);
   return 1;
 }
 
@@ -111,6 +158,11 @@ void SourceView::onSize(int, int newWidth, int newHeight) {
   centreX = width / 2;
   centreY = height / 2;
   radius = std::min(width, height) / 2 - 25;
+  releaseBuffers();
+  HDC dc = GetDC(window);
+  background.create(dc, width, height);
+  composition.create(dc, width, height);
+  ReleaseDC(window, dc);
   for (int i = 0; i < sourceCount; ++i) {
     Vector3 point;
     frame.sourceInListenerFrame(point, i);
@@ -121,21 +173,32 @@ void SourceView::onSize(int, int newWidth, int newHeight) {
 }
 
 void SourceView::onPaint() {
+  HRGN updated = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(window, updated, FALSE);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
+  HPALETTE old = SelectPalette(dc, palette, FALSE);
+  RealizePalette(dc);
   roomHalf = int32_t(std::floor(roomSize / viewExtent * float(radius) + 0.5f));
   RECT room = {centreX - roomHalf, centreY - roomHalf, centreX + roomHalf, centreY + roomHalf};
   FrameRect(dc, &room, HBRUSH(GetStockObject(BLACK_BRUSH)));
   drawListener(dc);
   drawLabel(dc);
-  drawSprites(dc);
+  if (background.dc) {
+    SelectClipRgn(background.dc, updated);
+    BitBlt(background.dc, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    SelectClipRgn(background.dc, nullptr);
+  }
+  drawSprites(dc, true);
+  SelectPalette(dc, old, FALSE);
   EndPaint(window, &paint);
+  DeleteObject(updated);
 }
 
-void SourceView::drawSprites(HDC dc) {
+void SourceView::drawSprites(HDC dc, bool firstOnTop) {
   HDC source = CreateCompatibleDC(dc);
-  for (int i = sourceCount - 1; i >= 0; --i) {
-    const SourceSprite &sprite = sprites[i];
+  for (int n = 0; n < sourceCount; ++n) {
+    const SourceSprite &sprite = sprites[firstOnTop ? sourceCount - 1 - n : n];
     if (!sprite.visible || !sprite.bitmap)
       continue;
     HGDIOBJ old = SelectObject(source, sprite.bitmap);

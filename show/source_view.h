@@ -16,6 +16,16 @@ struct SourceSprite {
   RECT screenRect() const;
 };
 
+// A memory context with a bitmap of the view's size selected.
+struct OffscreenBuffer {
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ replaced = nullptr;
+
+  void create(HDC compatible, int width, int height);
+  void release();
+};
+
 // A view of the room, the listener and the sprites in two of the listener
 // frame's axes; the three kinds differ in their mapping and pictures.
 class SourceView : public ViewWindow {
@@ -53,12 +63,25 @@ public:
   int32_t roomHalf = 0;
   HRGN dirtyRegion = nullptr;
   int32_t dragged = -1;
+  // The two colours of the view, for displays with a palette.
+  struct {
+    WORD version = 0x300, count = 2;
+    PALETTEENTRY entries[2] = {{210, 210, 210, 0}, {180, 180, 180, 0}};
+  } logicalPalette;
+  HPALETTE palette = nullptr;
+  // The view without its sprites, as the latest paint drew it.
+  OffscreenBuffer background;
+  // Where an update puts the sprites together before they reach the screen.
+  OffscreenBuffer composition;
   int32_t centreX = 0, centreY = 0;
 
 protected:
   // Draws the view's name centred on x, its top at y.
   void drawText(HDC dc, const char *text, int x, int y);
-  void drawSprites(HDC dc);
+  // Source 8 first when source 1 is to lie on top, else source 1 first.
+  void drawSprites(HDC dc, bool firstOnTop);
+  void releaseBuffers();
+  void addToDirtyRegion(const SourceSprite &sprite);
 
   FrameWindow &frame;
 };

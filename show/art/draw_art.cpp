@@ -217,7 +217,8 @@ Canvas toolbar() {
 // Source i as a coloured disc with its number.
 Canvas sprite(int source) {
   constexpr uint8_t colours[8] = {Red, Lime, Blue, Yellow, Fuchsia, Aqua, Olive, Teal};
-  Canvas canvas(20, 20, White);
+  // Silver corners: next to the grey of the views, the discs look round.
+  Canvas canvas(20, 20, Silver);
   canvas.ring(20, 20, 0, 19, Black);
   canvas.ring(20, 20, 0, 16, colours[source]);
   uint8_t ink = colours[source] == Blue || colours[source] == Olive || colours[source] == Teal ? White : Black;

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# A user drags source 1 from its start into the Top view's room and then to
+# the right, with the real pointer, while the show plays into a sink that
+# hears nothing else. Before the drag the sink is silent; with the source in
+# the room it carries sound; with the source on the right the right channel
+# carries more of it than the left.
+# Usage: drag_scenario.sh KV95SHOW.EXE LOCATE_VIEW.EXE (in the test's folder)
+set -euo pipefail
+show=$1 locate=$2
+# shellcheck source=../../run
+source "$(dirname "$0")/../../run"
+work=$PWD/drag_scenario
+rm -rf "$work"
+mkdir -p "$work"
+
+cleanup() {
+  [ -n "${parec_pid:-}" ] && kill -INT "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  kill "$display_pid" 2>/dev/null || true
+  stop_sink
+  rm -rf "$work/wine"
+}
+trap cleanup EXIT
+
+start_display
+start_sink "kv95show_drag_$$"
+prepare_prefix "$work/wine"
+set_managed N
+make_source_waves "$work/waves"
+name_source_waves "$work/waves"
+
+parec -d "$PULSE_SINK.monitor" --file-format=wav --format=s16le --rate=44100 --channels=2 "$work/recording.wav" &
+parec_pid=$!
+start=$(date +%s.%N)
+# Arithmetic on decimals; a comparison gives 1 or 0.
+calc() { awk "BEGIN { print $* }"; }
+since() { calc "$(date +%s.%N) - $start"; }
+
+wine "$show" &
+for _ in $(seq 100); do
+  geometry=$(wine "$locate" 2>/dev/null) && break
+  sleep 0.2
+done
+read -r cx cy r <<<"$geometry"
+# Pixels of a listener-frame point (metres) in the Top view, on the screen.
+pixel() { calc "int($cx + $r * $1 / 5 + 0.5), int($cy - $r * $2 / 5 + 0.5)"; }
+sleep 3
+quiet_end=$(since)
+
+# Source 1 starts at (-5, 5.1): grab it and bring it in front of the
+# listener, 2 m ahead, then 3 m to the right.
+# shellcheck disable=SC2046 # two words, x and y
+xdotool mousemove $(pixel -5 5.1)
+xdotool mousedown 1
+for x in -4 -3 -2 -1 0; do
+  # shellcheck disable=SC2046
+  xdotool mousemove $(pixel "$x" 2)
+  sleep 0.05
+done
+inside=$(since)
+sleep 3
+for x in 1 2 3; do
+  # shellcheck disable=SC2046
+  xdotool mousemove $(pixel "$x" 2)
+  sleep 0.05
+done
+right=$(since)
+sleep 3
+xdotool mouseup 1
+import -window root "$work/screenshot.png"
+kill -INT "$parec_pid"
+wait "$parec_pid" || true
+parec_pid=
+
+# RMS of one channel of the recording from $2 s on for $3 s.
+rms() { sox "$work/recording.wav" -n trim "$2" "$3" remix "$1" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
+silent_left=$(rms 1 1 "$(calc "$quiet_end - 1.5")")
+silent_right=$(rms 2 1 "$(calc "$quiet_end - 1.5")")
+centre_left=$(rms 1 "$(calc "$inside + 1")" 1.5)
+centre_right=$(rms 2 "$(calc "$inside + 1")" 1.5)
+right_left=$(rms 1 "$(calc "$right + 1")" 1.5)
+right_right=$(rms 2 "$(calc "$right + 1")" 1.5)
+echo "RMS left/right: before the drag $silent_left/$silent_right," \
+  "2 m ahead $centre_left/$centre_right, 3 m right $right_left/$right_right"
+
+# The screenshot shows the views: much of it has their grey.
+grey=$(convert "$work/screenshot.png" -fill black +opaque 'rgb(210,210,210)' -fill white -opaque 'rgb(210,210,210)' \
+  -format '%[fx:mean]' info:)
+echo "view grey covers $grey of the screen"
+
+failed=0
+check() {
+  if [ "$(calc "($2) ? 1 : 0")" = 1 ]; then echo "ok: $1"; else echo "FAILED: $1 ($2)"; failed=1; fi
+}
+check "silent before the drag" "$silent_left < 0.001 && $silent_right < 0.001"
+check "sound with the source in the room" "$centre_left > 0.01 && $centre_right > 0.01"
+check "right louder than left with the source on the right" "$right_right > 1.5 * $right_left"
+check "the window shows the views" "$grey > 0.2"
+exit $failed
