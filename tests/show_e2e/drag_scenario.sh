@@ -29,12 +29,15 @@ set_managed N
 make_source_waves "$work/waves"
 name_source_waves "$work/waves"
 
-parec -d "$PULSE_SINK.monitor" --file-format=wav --format=s16le --rate=44100 --channels=2 "$work/recording.wav" &
+recording=$work/recording.wav
+parec -d "$PULSE_SINK.monitor" --latency-msec=20 --file-format=wav --format=s16le --rate=44100 --channels=2 \
+  "$recording" &
 parec_pid=$!
-start=$(date +%s.%N)
 # Arithmetic on decimals; a comparison gives 1 or 0.
 calc() { awk "BEGIN { print $* }"; }
-since() { calc "$(date +%s.%N) - $start"; }
+# Seconds recorded so far. The sink records nothing while it is idle, before
+# the show opens it, so only the recording's own length places an event.
+since() { calc "($(stat -c %s "$recording" 2>/dev/null || echo 44) - 44) / (44100 * 4)"; }
 
 wine "$show" &
 for _ in $(seq 100); do
@@ -74,12 +77,13 @@ parec_pid=
 
 # RMS of one channel of the recording from $2 s on for $3 s.
 rms() { sox "$work/recording.wav" -n trim "$2" "$3" remix "$1" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
-silent_left=$(rms 1 1 "$(calc "$quiet_end - 1.5")")
-silent_right=$(rms 2 1 "$(calc "$quiet_end - 1.5")")
+silent_left=$(rms 1 0.5 "$(calc "$quiet_end - 1")")
+silent_right=$(rms 2 0.5 "$(calc "$quiet_end - 1")")
 centre_left=$(rms 1 "$(calc "$inside + 1")" 1.5)
 centre_right=$(rms 2 "$(calc "$inside + 1")" 1.5)
 right_left=$(rms 1 "$(calc "$right + 1")" 1.5)
 right_right=$(rms 2 "$(calc "$right + 1")" 1.5)
+echo "recorded: the drag began at $quiet_end s, the source came in at $inside s and went right at $right s"
 echo "RMS left/right: before the drag $silent_left/$silent_right," \
   "2 m ahead $centre_left/$centre_right, 3 m right $right_left/$right_right"
 
@@ -92,6 +96,7 @@ failed=0
 check() {
   if [ "$(calc "($2) ? 1 : 0")" = 1 ]; then echo "ok: $1"; else echo "FAILED: $1 ($2)"; failed=1; fi
 }
+check "a second recorded before the drag" "$quiet_end > 1.5"
 check "silent before the drag" "$silent_left < 0.001 && $silent_right < 0.001"
 check "sound with the source in the room" "$centre_left > 0.01 && $centre_right > 0.01"
 check "right louder than left with the source on the right" "$right_right > 1.5 * $right_left"
