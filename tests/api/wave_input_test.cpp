@@ -79,7 +79,9 @@ TEST_F(WaveInput, FloatPoisonDoesNotStick) {
       PolarPosition behind{135, 3, 30};
       HXWaveMixSetPolarPosition(s, 0, 0, &behind);
       ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
-      // A quiet wave plays on, so the stage keeps filtering.
+      // A quiet wave follows on the same channel and plays on another, so
+      // the channel's and the stage's filters keep running.
+      ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, quiet, -1, nullptr), 0u);
       ASSERT_EQ(HXWaveMixPlayEx(s, 1, 0, quiet, -1, nullptr), 0u);
       std::vector<int16_t> out(2 * 2205);
       int lastPeak = 0;
@@ -91,7 +93,7 @@ TEST_F(WaveInput, FloatPoisonDoesNotStick) {
         for (int16_t v : out)
           lastPeak = std::max(lastPeak, std::abs(int(v)));
       }
-      EXPECT_LE(lastPeak, 3000) << "a second after the wave ended, only the quiet one is heard";
+      EXPECT_LE(lastPeak, 3000) << "a second after the wave ended, only the quiet ones are heard";
       HXWaveMixFreeWave(s, wave);
       HXWaveMixFreeWave(s, quiet);
       close(s);
