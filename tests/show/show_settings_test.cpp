@@ -85,5 +85,28 @@ TEST(ShowSettings, WrittenValuesReadBack) {
   EXPECT_EQ(read.roomFar, -0.7f);
 }
 
+// What a dialog's box turns into: the number at its start, or 0.
+TEST(ShowSettings, TextsOfTheDialogsBecomeNumbers) {
+  struct Case {
+    const char *text;
+    int32_t integer;
+    float real;
+  } cases[] = {
+      {"250", 250, 250.0f},
+      {" 300 ms", 300, 300.0f},
+      {"340.9", 340, 340.9f},
+      {"-6dB", -6, -6.0f},
+      {"fast", 0, 0.0f},
+      {"", 0, 0.0f},
+      {"1e3", 1, 1000.0f},
+      {"99999999999", INT32_MAX, 1e11f},
+      {"-99999999999", INT32_MIN, -1e11f},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(textToInteger(c.text), c.integer) << c.text;
+    EXPECT_FLOAT_EQ(textToFloat(c.text), c.real) << c.text;
+  }
+}
+
 } // namespace
 } // namespace show
