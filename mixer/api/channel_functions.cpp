@@ -4,6 +4,7 @@
 #include "mixer/dsp/numeric.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
+#include "mixer/wave/wave_registry.h"
 
 #include <cstddef>
 
@@ -91,7 +92,8 @@ uint32_t HXWINAPI HXWaveMixCloseChannel(HXSESSION handle, int channel, uint32_t 
 }
 
 int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
-  MixSession *session = api::sessionOf(handle);
+  api::SessionCall call(handle);
+  MixSession *session = call.session();
   if (!session)
     return -1;
   LockScope scope(session->lock());
@@ -119,9 +121,9 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
   MixPlayRecord record = api::sizedCopy(*caller, defaults);
   if ((record.flags & HXMixPlay_Position) && !arguments.record(caller).refused())
     record.position = caller->position;
-  arguments.record(record.wave);
+  arguments.refuseIf(record.wave && !isLiveWave(record.wave), HXMixError_BadWave).record(record.wave);
   if (record.rightWave)
-    arguments.record(record.rightWave);
+    arguments.refuseIf(!isLiveWave(record.rightWave), HXMixError_BadWave).record(record.rightWave);
   arguments.refuseIf(record.pan != -1 && (record.pan < 0 || record.pan > 60), HXMixError_BadPan);
   return withSession(record.session, arguments, [&](MixSession &session) -> uint32_t {
     PlayEntry *entry = session.newEntry();
@@ -158,11 +160,14 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
 uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION handle, int channel, uint32_t flags, WaveData *wave, int loops,
                                   const MixPlayParams *given) {
   Arguments arguments;
-  arguments.record(wave);
+  // A freed or foreign handle is never read, not even by the probe.
+  arguments.refuseIf(wave && !isLiveWave(wave), HXMixError_BadWave).record(wave);
   if (given)
     arguments.sizedRecord(given);
   return withSession(handle, arguments, [&](MixSession &session) -> uint32_t {
     MixPlayParams params = given ? api::sizedCopy(*given, MixPlayParams{}) : MixPlayParams{};
+    if (params.rightWave && !isLiveWave(params.rightWave))
+      return fail(HXMixError_BadWave, HXMixResult_InvalidParam);
     if (params.rightWave && Arguments().record(params.rightWave).refused())
       return fail(HXMixError_BadPointer, HXMixResult_InvalidParam);
     uint32_t frames = sourceOf(*wave)->frameCount();

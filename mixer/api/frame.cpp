@@ -8,15 +8,26 @@
 
 namespace hx::api {
 
-// The registry is asked first, so a stale or stray handle is never read.
-MixSession *sessionOf(HXSESSION handle) {
-  if (isLiveSession(handle)) {
-    auto *session = reinterpret_cast<MixSession *>(handle);
-    if (session->signaturesHold())
-      return session;
-  }
+bool isSession(HXSESSION handle) {
+  if (isLiveSession(handle))
+    return true;
   setLastError(HXMixError_BadHandle);
-  return nullptr;
+  return false;
+}
+
+// The registry is asked first, so a stale or stray handle is never read.
+SessionCall::SessionCall(HXSESSION handle) : session_(enterSession(handle)) {
+  if (session_ && !session_->signaturesHold()) {
+    leaveSession(session_);
+    session_ = nullptr;
+  }
+  if (!session_)
+    setLastError(HXMixError_BadHandle);
+}
+
+SessionCall::~SessionCall() {
+  if (session_)
+    leaveSession(session_);
 }
 
 Arguments &Arguments::memory(const void *address, std::size_t size) {

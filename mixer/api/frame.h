@@ -14,9 +14,31 @@
 // arguments that need no session state, the session lock, the channel lookup.
 namespace hx::api {
 
-// The session behind a handle that passes the test (a live session whose
-// signatures hold); null, with lastError 2, otherwise.
-MixSession *sessionOf(HXSESSION handle);
+// True when the handle passes the test (a live session whose close has not
+// begun); lastError 2 otherwise.
+bool isSession(HXSESSION handle);
+
+// One call in flight on the session behind a handle, for the life of the
+// object: the handle test, then a count that keeps the session alive until
+// the call returns, even when a callback of this call closes it.
+class SessionCall {
+public:
+  // session() is null, with lastError 2, when the handle fails the test.
+  explicit SessionCall(HXSESSION handle);
+  ~SessionCall();
+  SessionCall(const SessionCall &) = delete;
+  SessionCall &operator=(const SessionCall &) = delete;
+  MixSession *session() const { return session_; }
+  // Hands the call over to whoever ends it (a close).
+  MixSession *release() {
+    MixSession *session = session_;
+    session_ = nullptr;
+    return session;
+  }
+
+private:
+  MixSession *session_;
+};
 
 // Stores a last-error number and returns the function's result.
 inline uint32_t fail(int lastError, uint32_t result) {
@@ -55,13 +77,13 @@ private:
   int error_ = 0;
 };
 
-// Runs work(session) under the session lock.
+// Runs work(session) under the session lock, as one call in flight.
 template <class Work> uint32_t withSession(HXSESSION handle, Work work) {
-  MixSession *session = sessionOf(handle);
-  if (!session)
+  SessionCall call(handle);
+  if (!call.session())
     return HXMixResult_InvalidHandle;
-  LockScope scope(session->lock());
-  return work(*session);
+  LockScope scope(call.session()->lock());
+  return work(*call.session());
 }
 
 // The same once the arguments have passed.

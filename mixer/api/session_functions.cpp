@@ -57,24 +57,26 @@ uint32_t HXWINAPI HXWaveMixActivate(HXSESSION handle, int activate) {
   return withSession(handle, [&](MixSession &session) { return session.activate(activate ? 1 : 0); });
 }
 
-// The session is switched off under its lock, then destroyed without it:
-// its device goes first, so no pump can run into the rest.
+// From a callback of the session the destruction waits for the outermost
+// call to return; the handle is refused from now on either way.
 uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION handle) {
-  MixSession *session = api::sessionOf(handle);
-  if (!session)
+  api::SessionCall call(handle);
+  if (!call.session())
     return HXMixResult_InvalidHandle;
-  HXWaveMixActivate(handle, 0);
-  delete session;
-  dropConfigReader();
+  closeSession(call.release());
   return HXMixResult_NoError;
 }
 
+// No active session is no error: the last error stays as it was.
 void HXWINAPI HXWaveMixPump(void) {
-  MixSession *session = currentSession();
-  if (!session || !isLiveSession(session) || !session->signaturesHold())
+  auto handle = reinterpret_cast<HXSESSION>(currentSession());
+  if (!isLiveSession(handle))
     return;
-  LockScope scope(session->lock());
-  session->pumpDevice();
+  api::SessionCall call(handle);
+  if (!call.session())
+    return;
+  LockScope scope(call.session()->lock());
+  call.session()->pumpDevice();
 }
 
 uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION handle, uint32_t values, uint32_t mask) {

@@ -191,7 +191,7 @@ uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3
 // A null record gives 11 without a last error, after the handle test.
 uint32_t HXWINAPI HXWaveMixSetDistanceMapping(HXSESSION session, int channel, uint32_t flags,
                                               const DistanceMapping *caller) {
-  if (!api::sessionOf(session))
+  if (!api::isSession(session))
     return HXMixResult_InvalidHandle;
   if (!caller)
     return HXMixResult_InvalidParam;

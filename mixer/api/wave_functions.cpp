@@ -3,7 +3,7 @@
 #include "mixer/api/frame.h"
 #include "mixer/session/library_state.h"
 #include "mixer/wave/open_wave.h"
-#include "mixer/wave/wave_record.h"
+#include "mixer/wave/wave_registry.h"
 
 #include <cstdint>
 
@@ -63,23 +63,28 @@ WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION, const void *name, void *module, 
     hx::setLastError(error);
     return nullptr;
   }
+  hx::registerWave(wave);
   return wave;
 }
 
 // The session's entries that play the wave go first, under its lock; the
-// record itself is destroyed after the lock is left.
+// record itself goes after the lock is left, once no entry of any session
+// holds it. A freed or foreign handle is refused, never read.
 uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION handle, WaveData *wave) {
   if (!wave)
     return HXMixResult_NoError;
   if (handle) {
     uint32_t result = hx::api::withSession(handle, [&](hx::MixSession &session) {
+      if (!hx::isLiveWave(wave))
+        return hx::api::fail(HXMixError_BadWave, HXMixResult_InvalidParam);
       session.freeWave(wave);
       return uint32_t(HXMixResult_NoError);
     });
     if (result != HXMixResult_NoError)
       return result;
   }
-  hx::destroyWaveRecord(wave);
+  if (!hx::retireWave(wave))
+    return hx::api::fail(HXMixError_BadWave, HXMixResult_InvalidParam);
   return HXMixResult_NoError;
 }
 

@@ -38,6 +38,10 @@ int roundDown16(int64_t bytes) { return int(bytes & ~int64_t(15)); }
 
 int wrap(int cursor, int size) { return cursor >= size ? cursor - size : cursor; }
 
+// The device whose tick this thread runs: a callback of that tick may close
+// the session and so destroy the device on the timer's own thread.
+thread_local const DirectSoundDevice *tickingDevice = nullptr;
+
 } // namespace
 
 int DirectSoundDevice::create(std::unique_ptr<DirectSoundApi> api, const WaveFormat &format, uint32_t flags,
@@ -82,8 +86,11 @@ void DirectSoundDevice::setLatency(int ms) {
 }
 
 // Without a timer nothing can tick any more; with one, its next tick stops
-// it (on the timer's thread) and lets the destruction go on.
+// it (on the timer's thread) and lets the destruction go on. Destroyed from
+// its own tick, it stops the timer itself.
 DirectSoundDevice::~DirectSoundDevice() {
+  if (tickingDevice == this)
+    stopTimer();
   lock();
   bool waiting = timerId != 0;
   if (waiting)
@@ -278,7 +285,8 @@ void DirectSoundDevice::timerStopped() {
 }
 
 // On the timer's thread. A destruction under way has the tick stop the
-// timer; otherwise it pumps under the session lock.
+// timer; otherwise it pumps under the session lock. Leaving may destroy the
+// device (a callback closed its session).
 void DirectSoundDevice::onTick(void *context) {
   auto *device = static_cast<DirectSoundDevice *>(context);
   if (!device || !isWritableMemory(device, sizeof *device))
@@ -287,9 +295,12 @@ void DirectSoundDevice::onTick(void *context) {
     device->stopTimer();
     return;
   }
-  device->lock();
+  if (!device->enterPump())
+    return;
+  tickingDevice = device;
   device->pump();
-  device->unlock();
+  device->leavePump();
+  tickingDevice = nullptr;
 }
 
 void DirectSoundDevice::pump() {

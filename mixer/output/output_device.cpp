@@ -43,6 +43,10 @@ void OutputDevice::lock() {
     renderClient->lock.enter();
 }
 
+bool OutputDevice::enterPump() { return renderClient && renderClient->enterPump(); }
+
+void OutputDevice::leavePump() { renderClient->leavePump(); }
+
 void OutputDevice::unlock() {
   if (renderClient)
     renderClient->lock.leave();

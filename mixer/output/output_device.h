@@ -27,6 +27,9 @@ public:
   int renderInto(void *dst, int bytes);
   void lock();
   void unlock();
+  // For pumps on the device's own thread: see RenderClient::enterPump.
+  bool enterPump();
+  void leavePump();
   void attach(RenderClient *client) { renderClient = client; }
   void attach(ProfileCounters *counters) { profile = counters; }
 

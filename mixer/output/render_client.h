@@ -14,6 +14,15 @@ public:
   virtual int mix8Stereo(void *dst, int frames);
   virtual int mix16Stereo(void *dst, int frames);
   virtual void deliverNotifications() {}
+  // A pump on the device's own thread (block done, timer tick): enters with
+  // the lock, or returns false when the session takes no more calls. Leaving
+  // may destroy the session, its device with it, so the pump's caller must
+  // touch neither afterwards.
+  virtual bool enterPump() {
+    lock.enter();
+    return true;
+  }
+  virtual void leavePump() { lock.leave(); }
 
   RecursiveLock lock;
 };

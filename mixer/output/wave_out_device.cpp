@@ -19,15 +19,15 @@ constexpr int64_t maxBlockBytes = 0x7FFFFFFF / WaveOutDevice::blockCountDefault;
 
 // Runs on the thread that owns the callback window. The running flag is
 // checked again under the lock: on a thread stand-in a silence stop may have
-// cleared it while this handler waited for the lock.
+// cleared it while this handler waited for the lock. Leaving may destroy the
+// device (a callback closed its session).
 void onBlockDone(WaveHeader *header) {
   auto *device = reinterpret_cast<WaveOutDevice *>(header->user);
-  if (!device->running)
+  if (!device->running || !device->enterPump())
     return;
-  device->lock();
   if (device->running)
     device->pump();
-  device->unlock();
+  device->leavePump();
 }
 
 } // namespace

@@ -98,6 +98,9 @@ int MixChannel::render(int n) {
       chunk = 0;
       break;
     }
+    // A stream's fill callback took the entry off the queue.
+    if (queue.head() != &entry)
+      return delivered;
     if (glideRemaining > 0) {
       glideRemaining -= chunk;
       if (glideRemaining == 0) {

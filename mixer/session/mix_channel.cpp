@@ -51,13 +51,13 @@ void MixChannel::stop(bool atLoopEnd) {
       head->readerRight->setStopFrame(head->end);
     return;
   }
-  destroyEntry(queue.popFront(), pool());
+  session->discard(queue.popFront());
   reapplyRestoreList();
 }
 
 void MixChannel::flush() {
   while (PlayEntry *entry = queue.popFront())
-    destroyEntry(entry, pool());
+    session->discard(entry);
   reapplyRestoreList();
 }
 
@@ -65,7 +65,7 @@ void MixChannel::flush() {
 // of this channel ends, as when any head entry is removed without finishing.
 void MixChannel::removeEntriesUsing(const WaveData *wave) {
   queue.removeIf([wave](PlayEntry *entry) { return entry->uses(wave); },
-                 [this](PlayEntry *entry) { destroyEntry(entry, pool()); });
+                 [this](PlayEntry *entry) { session->discard(entry); });
 }
 
 bool MixChannel::msUntilEnd(uint32_t now, int64_t &ms) const {

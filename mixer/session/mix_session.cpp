@@ -3,6 +3,7 @@
 #include "mixer/dsp/processor_probe.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/output/output_device.h"
+#include "mixer/platform/lock.h"
 #include "mixer/positioning/output_stage.h"
 #include "mixer/session/device_selection.h"
 #include "mixer/session/library_state.h"
@@ -74,9 +75,17 @@ int MixSession::create(const MixConfig &config, MixSession *&out) {
   return 0;
 }
 
+void destroySession(MixSession *session) {
+  {
+    LockScope scope(session->lock());
+    session->activate(0);
+  }
+  delete session;
+  dropConfigReader();
+}
+
 // The device goes first, so that no pump runs while the rest is torn down.
 MixSession::~MixSession() {
-  unregisterSession(this);
   delete device;
   device = nullptr;
   delete renderClient;
@@ -86,7 +95,7 @@ MixSession::~MixSession() {
       delete channels[i];
     delete[] channels;
   }
-  for (EntryList *list : {&waitingEntries, &finishedEntries})
+  for (EntryList *list : {&waitingEntries, &finishedEntries, &discardedEntries})
     while (PlayEntry *entry = list->popFront())
       destroyEntry(entry, changes);
   delete outputStage;
@@ -105,6 +114,9 @@ MixChannel *MixSession::channelAt(int channel) const {
 int MixSession::setSpeakerPlacement(int placement) {
   if (placement == speakerPlacement && outputStage)
     return 0;
+  // The stage and the spatializers are in use in the mix step.
+  if (mixing)
+    return HXMixError_NotSupported;
   if (placement != HXMixPlacement_Speakers && placement != HXMixPlacement_Headphones)
     return HXMixError_NotSupported;
   for (int i = 0; i < channelCount; ++i) {
@@ -142,10 +154,15 @@ void MixSession::setOptions(uint32_t values, uint32_t mask) {
 }
 
 // The session claims its place as the active one before its device is
-// switched on, so a session refused for another's sake never plays.
+// switched on, so a session refused for another's sake never plays. The
+// device cannot be switched in the middle of its own pump.
 uint32_t MixSession::activate(int on) {
   if (on == active)
     return HXMixResult_NoError;
+  if (mixing) {
+    setLastError(HXMixError_NotSupported);
+    return HXMixResult_NotSupported;
+  }
   if (on && !claimCurrentSession(this)) {
     setLastError(HXMixError_AlreadyActive);
     return HXMixResult_Allocated;
@@ -162,7 +179,10 @@ uint32_t MixSession::activate(int on) {
   return HXMixResult_NoError;
 }
 
-void MixSession::pumpDevice() { device->pump(); }
+void MixSession::pumpDevice() {
+  if (!mixing)
+    device->pump();
+}
 
 void MixSession::markWorldChannelsDirty() {
   for (int i = 0; i < channelCount; ++i)
@@ -184,11 +204,15 @@ int MixSession::mix(void *dst, int frames, int bits) {
   }
   int audible = 0;
   auto *at = static_cast<uint8_t *>(dst);
+  ++mixing;
   for (int remaining = frames; remaining > 0;) {
     int n = remaining >= blockFrames ? blockFrames : remaining;
-    for (MixChannel *channel = openChannels.head(); channel; channel = channel->link)
+    // A fill callback may close the channel it renders for.
+    for (MixChannel *channel = openChannels.head(), *next; channel; channel = next) {
+      next = channel->link;
       if (channel->render(n) > 0)
         ++audible;
+    }
     if (bits == 16)
       outputStage->render16(reinterpret_cast<int16_t *>(at), n);
     else
@@ -196,11 +220,25 @@ int MixSession::mix(void *dst, int frames, int bits) {
     at += n * (bits == 16 ? 4 : 2);
     remaining -= n;
   }
+  --mixing;
   return audible > 0 || !outputStage->isIdle() ? 1 : 0;
 }
 
 int SessionRenderClient::mix8Stereo(void *dst, int frames) { return session_.mix(dst, frames, 8); }
 int SessionRenderClient::mix16Stereo(void *dst, int frames) { return session_.mix(dst, frames, 16); }
 void SessionRenderClient::deliverNotifications() { session_.deliverNotifications(); }
+
+bool SessionRenderClient::enterPump() {
+  if (!enterSession(&session_))
+    return false;
+  lock.enter();
+  return true;
+}
+
+void SessionRenderClient::leavePump() {
+  MixSession *session = &session_;
+  lock.leave();
+  leaveSession(session);
+}
 
 } // namespace hx

@@ -28,6 +28,9 @@ public:
   int mix8Stereo(void *dst, int frames) override;
   int mix16Stereo(void *dst, int frames) override;
   void deliverNotifications() override;
+  // A device thread's pump is a call in flight on the session.
+  bool enterPump() override;
+  void leavePump() override;
 
 private:
   MixSession &session_;
@@ -54,10 +57,14 @@ public:
   void setOptions(uint32_t values, uint32_t mask);
   // The result of HXWaveMixActivate; stores the last error itself.
   uint32_t activate(int on);
+  // Does nothing in the mix step: the device is in the middle of a pump.
   void pumpDevice();
 
   // The mix step: frames of 8- or 16-bit stereo into dst; 1 when audible.
   int mix(void *dst, int frames, int bits);
+  // Calls the callbacks of finished entries. A callback's own pumps do not
+  // deliver: the running delivery picks their notifications up, so a play
+  // list of any length runs in a loop, not a recursion.
   void deliverNotifications();
 
   // Queueing.
@@ -71,6 +78,10 @@ public:
   // soonest finishing, after any idle channel.
   MixChannel *pickChannel(bool leastRecentlyStarted) const;
   void freeWave(WaveData *wave);
+  // Destroys an entry taken off a queue; in the mix step (a stream wave's
+  // fill callback) it is kept until the step is over, as its reader may be
+  // the one that called.
+  void discard(PlayEntry *entry);
 
   // Fields, in the order the session keeps them.
   uint16_t signature = sessionSignature;
@@ -95,6 +106,10 @@ public:
   int listenerDirty = 0;
   ListenerState listener;
   int speakerPlacement = -1;
+  // Re-entry from callbacks: in the mix step, delivering notifications.
+  int mixing = 0;
+  int delivering = 0;
+  EntryList discardedEntries;
   uint16_t endSignature = sessionSignature;
 
 private:

@@ -3,6 +3,7 @@
 #include "mixer/dsp/numeric.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
+#include "mixer/wave/wave_registry.h"
 
 #include <algorithm>
 
@@ -30,6 +31,9 @@ bool PlayEntry::uses(const WaveData *freed) const {
 void destroyEntry(PlayEntry *entry, SettingPool &pool) {
   delete entry->readerLeft;
   delete entry->readerRight;
+  for (WaveData *wave : {entry->wave, entry->rightWave})
+    if (wave)
+      releaseWave(wave);
   pool.releaseAll(entry->changes);
   delete entry;
 }

@@ -15,7 +15,7 @@ class WaveReader;
 enum EntryKind : int { MonoEntry = 0, DualMonoEntry = 1, StereoEntry = 2, UnplayableEntry = 3 };
 
 // One wave queued on a channel, with the readers it plays through and the
-// settings that hold for this wave only. It borrows the waves.
+// settings that hold for this wave only. Once prepared it holds its waves.
 struct PlayEntry {
   PlayEntry *link = nullptr;
   int notStarted = 1;
@@ -44,7 +44,8 @@ struct PlayEntry {
 
 using EntryList = IntrusiveList<PlayEntry>;
 
-// Destroys the entry: its readers, and its remaining changes go back to pool.
+// Destroys the entry: its readers, its holds on the waves, and its remaining
+// changes go back to pool.
 void destroyEntry(PlayEntry *entry, SettingPool &pool);
 
 } // namespace hx

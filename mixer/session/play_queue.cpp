@@ -4,8 +4,10 @@
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
 #include "mixer/session/mix_session.h"
+#include "mixer/session/session_registry.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
+#include "mixer/wave/wave_registry.h"
 
 #include <memory>
 #include <new>
@@ -14,8 +16,19 @@ namespace hx {
 
 PlayEntry *MixSession::newEntry() { return new (std::nothrow) PlayEntry; }
 
+// The entry holds its waves from here on, so a free of either while it is
+// queued or playing never frees samples under it.
 int MixSession::prepare(PlayEntry *entry) {
   entry->session = this;
+  WaveData *wanted = entry->rightWave;
+  if (!holdWave(entry->wave))
+    entry->wave = nullptr;
+  if (wanted && !holdWave(wanted))
+    entry->rightWave = nullptr;
+  if (!entry->wave || entry->rightWave != wanted) {
+    destroyEntry(entry, changes);
+    return HXMixError_BadWave;
+  }
   uint32_t forbidden = ~allowedDrives();
   int error = 0;
   if ((sourceOf(*entry->wave)->driveMask() & forbidden) ||
@@ -114,16 +127,33 @@ MixChannel *MixSession::pickChannel(bool leastRecentlyStarted) const {
   return best;
 }
 
-// Entries held by Wait must not outlive the wave either, so they go too.
+// Entries held by Wait, and those queued on channels that are not open,
+// must not outlive the wave either, so they go too.
 void MixSession::freeWave(WaveData *wave) {
-  for (MixChannel *channel = openChannels.head(); channel; channel = channel->link)
-    channel->removeEntriesUsing(wave);
+  for (int i = 0; i < channelCount; ++i)
+    channels[i]->removeEntriesUsing(wave);
   waitingEntries.removeIf([wave](PlayEntry *entry) { return entry->uses(wave); },
                           [this](PlayEntry *entry) { destroyEntry(entry, changes); });
 }
 
+void MixSession::discard(PlayEntry *entry) {
+  if (mixing)
+    discardedEntries.append(entry);
+  else
+    destroyEntry(entry, changes);
+}
+
+// A closed session delivers nothing more: its entries go with it.
 void MixSession::deliverNotifications() {
-  while (PlayEntry *entry = finishedEntries.popFront()) {
+  while (PlayEntry *entry = discardedEntries.popFront())
+    destroyEntry(entry, changes);
+  if (delivering || mixing)
+    return;
+  delivering = 1;
+  while (isLiveSession(this)) {
+    PlayEntry *entry = finishedEntries.popFront();
+    if (!entry)
+      break;
     if (entry->callback && (entry->flags & (HXMixPlay_SignalEvent | HXMixPlay_PulseEventFlag)))
       signalEventHandle(reinterpret_cast<void *>(entry->callback), !(entry->flags & HXMixPlay_SignalEvent));
     else if (entry->callback)
@@ -132,6 +162,7 @@ void MixSession::deliverNotifications() {
       postWindowMessage(entry->notifyWindow, doneMessage, uintptr_t(entry->channel), entry->wave);
     destroyEntry(entry, changes);
   }
+  delivering = 0;
 }
 
 } // namespace hx

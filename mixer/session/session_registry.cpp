@@ -1,36 +1,108 @@
 #include "mixer/session/session_registry.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
 namespace hx {
 
 namespace {
+
+struct LiveSession {
+  const MixSession *session;
+  int callsInFlight;
+  bool closing;
+};
+
 std::mutex registryMutex;
-std::vector<const void *> &liveSessions() {
-  static std::vector<const void *> sessions;
+std::condition_variable callReturned;
+std::vector<LiveSession> &liveSessions() {
+  static std::vector<LiveSession> sessions;
   return sessions;
 }
+
+// The sessions this thread is inside, innermost last: a callback's calls
+// nest inside the call that runs it.
+thread_local std::vector<const MixSession *> enteredHere;
+
+LiveSession *find(const void *handle) {
+  for (LiveSession &live : liveSessions())
+    if (live.session == handle)
+      return &live;
+  return nullptr;
+}
+
+void erase(const MixSession *session) {
+  auto &sessions = liveSessions();
+  std::erase_if(sessions, [session](const LiveSession &live) { return live.session == session; });
+}
+
+// Under the mutex: this thread's call on the session ends.
+void leftHere(const MixSession *session) {
+  auto at = std::find(enteredHere.rbegin(), enteredHere.rend(), session);
+  if (at != enteredHere.rend())
+    enteredHere.erase(std::next(at).base());
+}
+
 } // namespace
 
-void registerSession(const void *session) {
+void registerSession(MixSession *session) {
   std::lock_guard<std::mutex> guard(registryMutex);
-  liveSessions().push_back(session);
+  liveSessions().push_back(LiveSession{session, 0, false});
 }
 
-void unregisterSession(const void *session) {
+MixSession *enterSession(const void *handle) {
+  if (!handle)
+    return nullptr;
   std::lock_guard<std::mutex> guard(registryMutex);
-  auto &sessions = liveSessions();
-  sessions.erase(std::remove(sessions.begin(), sessions.end(), session), sessions.end());
+  LiveSession *live = find(handle);
+  if (!live || live->closing)
+    return nullptr;
+  ++live->callsInFlight;
+  enteredHere.push_back(live->session);
+  return const_cast<MixSession *>(live->session);
 }
 
-bool isLiveSession(const void *session) {
-  if (!session)
+void leaveSession(MixSession *session) {
+  {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    leftHere(session);
+    LiveSession *live = find(session);
+    if (--live->callsInFlight > 0 || !live->closing) {
+      if (live->closing)
+        callReturned.notify_all();
+      return;
+    }
+    erase(session);
+  }
+  destroySession(session);
+}
+
+void closeSession(MixSession *session) {
+  {
+    std::unique_lock<std::mutex> guard(registryMutex);
+    LiveSession *live = find(session);
+    live->closing = true;
+    bool nested = std::count(enteredHere.begin(), enteredHere.end(), session) > 1;
+    if (nested) {
+      leftHere(session);
+      --live->callsInFlight;
+      return;
+    }
+    callReturned.wait(guard, [session] { return find(session)->callsInFlight == 1; });
+    leftHere(session);
+    erase(session);
+  }
+  destroySession(session);
+}
+
+bool isLiveSession(const void *handle) {
+  if (!handle)
     return false;
   std::lock_guard<std::mutex> guard(registryMutex);
-  auto &sessions = liveSessions();
-  return std::find(sessions.begin(), sessions.end(), session) != sessions.end();
+  LiveSession *live = find(handle);
+  return live && !live->closing;
 }
 
 } // namespace hx

@@ -2,10 +2,31 @@
 
 namespace hx {
 
-// Addresses of the sessions that are alive. The handle test consults it before
-// it reads anything behind a handle, so a stale or stray handle never faults.
-void registerSession(const void *session);
-void unregisterSession(const void *session);
-bool isLiveSession(const void *session);
+class MixSession;
+
+// The sessions that are alive, with the calls in flight on each. Every entry
+// into a session (an exported function, a device's pump) is counted, so a
+// close defers the destruction until the outermost call has returned: no
+// call ever runs on a freed session, whatever its callbacks call.
+void registerSession(MixSession *session);
+
+// The session behind a handle, with one more call in flight; null when the
+// handle names no live session or the session's close has begun. A stale or
+// stray handle is never read.
+MixSession *enterSession(const void *handle);
+// Ends a call. The last call out of a closed session destroys it.
+void leaveSession(MixSession *session);
+
+// Closes a session the caller has entered and ends that call. When this
+// thread is inside the session further out (a callback), the outermost call
+// destroys it on its way out; otherwise the close waits for the calls of
+// other threads to return and destroys it at once.
+void closeSession(MixSession *session);
+
+// True while the handle names a session whose close has not begun.
+bool isLiveSession(const void *handle);
+
+// Deactivates and destroys a session no call is in any more (mix_session.cpp).
+void destroySession(MixSession *session);
 
 } // namespace hx

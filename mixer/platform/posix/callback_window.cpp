@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -15,78 +16,91 @@ namespace {
 std::atomic<int> liveThreads{0};
 
 // A thread with a queue of returned blocks: it sleeps until one is posted and
-// runs the handler for each in order, as a window's message loop would.
+// runs the handler for each in order, as a window's message loop would. A
+// handler may destroy the object (its session was closed from a callback):
+// the thread then ends on its own, with the state it shares.
 class CallbackThread final : public CallbackWindow {
 public:
-  explicit CallbackThread(Handler handler) : handler_(handler) {}
+  explicit CallbackThread(Handler handler) : state_(std::make_shared<State>(handler)) {}
 
   bool start() {
     try {
-      thread_ = std::thread([this] { run(); });
+      ++liveThreads;
+      thread_ = std::thread(run, state_);
     } catch (const std::system_error &) {
+      --liveThreads;
       return false;
     }
-    ++liveThreads;
     return true;
   }
 
   ~CallbackThread() override {
     {
-      std::lock_guard<std::mutex> guard(mutex_);
-      stopping_ = true;
-      queue_.clear();
+      std::lock_guard<std::mutex> guard(state_->mutex);
+      state_->stopping = true;
+      state_->queue.clear();
     }
-    wake_.notify_all();
-    if (thread_.joinable()) {
+    state_->wake.notify_all();
+    if (!thread_.joinable())
+      return;
+    if (thread_.get_id() == std::this_thread::get_id())
+      thread_.detach();
+    else
       thread_.join();
-      --liveThreads;
-    }
   }
 
   void post(WaveHeader *header) override {
     {
-      std::lock_guard<std::mutex> guard(mutex_);
-      if (stopping_)
+      std::lock_guard<std::mutex> guard(state_->mutex);
+      if (state_->stopping)
         return;
-      queue_.push_back(header);
+      state_->queue.push_back(header);
     }
-    wake_.notify_all();
+    state_->wake.notify_all();
   }
 
   void *nativeWindow() override { return nullptr; }
 
   void dispatchPending() override {
-    std::unique_lock<std::mutex> guard(mutex_);
-    idle_.wait(guard, [this] { return stopping_ || (queue_.empty() && !busy_); });
+    State &state = *state_;
+    std::unique_lock<std::mutex> guard(state.mutex);
+    state.idle.wait(guard, [&] { return state.stopping || (state.queue.empty() && !state.busy); });
   }
 
 private:
-  void run() {
-    std::unique_lock<std::mutex> guard(mutex_);
+  struct State {
+    explicit State(Handler h) : handler(h) {}
+    Handler handler;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<WaveHeader *> queue;
+    bool busy = false;
+    bool stopping = false;
+  };
+
+  static void run(std::shared_ptr<State> shared) {
+    State &state = *shared;
+    std::unique_lock<std::mutex> guard(state.mutex);
     for (;;) {
-      wake_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_)
+      state.wake.wait(guard, [&] { return state.stopping || !state.queue.empty(); });
+      if (state.stopping)
         break;
-      WaveHeader *header = queue_.front();
-      queue_.pop_front();
-      busy_ = true;
+      WaveHeader *header = state.queue.front();
+      state.queue.pop_front();
+      state.busy = true;
       guard.unlock();
-      handler_(header);
+      state.handler(header);
       guard.lock();
-      busy_ = false;
-      if (queue_.empty())
-        idle_.notify_all();
+      state.busy = false;
+      if (state.queue.empty())
+        state.idle.notify_all();
     }
-    idle_.notify_all();
+    state.idle.notify_all();
+    --liveThreads;
   }
 
-  Handler handler_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<WaveHeader *> queue_;
-  bool busy_ = false;
-  bool stopping_ = false;
+  std::shared_ptr<State> state_;
   std::thread thread_;
 };
 

@@ -36,10 +36,15 @@ BOOL CALLBACK firstOfProcess(HWND window, LPARAM found) {
 // DirectSound through the component system, and the multimedia timer.
 class WinDirectSound final : public DirectSoundApi {
 public:
+  // Destroyed from its own tick (its session closed from a callback), it
+  // waits only for the ticks of other threads, and tells its tick it is gone.
   ~WinDirectSound() override {
     if (UINT id = timerId_.exchange(0))
       timeKillEvent(id);
-    while (inFlight_ > 0)
+    int own = ticking == this ? 1 : 0;
+    if (own)
+      ticking = nullptr;
+    while (inFlight_ > own)
       Sleep(1);
   }
 
@@ -179,10 +184,15 @@ private:
   static void CALLBACK tick(UINT, UINT, DWORD_PTR self, DWORD_PTR, DWORD_PTR) {
     auto *api = reinterpret_cast<WinDirectSound *>(self);
     ++api->inFlight_;
+    ticking = api;
     if (api->timerId_ != 0)
       api->callback_(api->context_);
-    --api->inFlight_;
+    if (ticking == api)
+      --api->inFlight_;
+    ticking = nullptr;
   }
+
+  static thread_local WinDirectSound *ticking;
 
   int initialised_ = 0;
   std::atomic<UINT> timerId_{0};
@@ -190,6 +200,8 @@ private:
   TimerCallback callback_ = nullptr;
   void *context_ = nullptr;
 };
+
+thread_local WinDirectSound *WinDirectSound::ticking = nullptr;
 
 } // namespace
 

@@ -1,0 +1,82 @@
+#include "mixer/wave/wave_registry.h"
+
+#include "mixer/wave/wave_record.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace hx {
+
+namespace {
+
+struct Holds {
+  int entries = 0;
+  bool live = true; // the application's hold
+};
+
+std::mutex registryMutex;
+std::unordered_map<const WaveData *, Holds> &waves() {
+  static std::unordered_map<const WaveData *, Holds> records;
+  return records;
+}
+
+// Under the mutex: true when the record has no hold left and goes.
+bool unheld(std::unordered_map<const WaveData *, Holds>::iterator at) {
+  if (at->second.live || at->second.entries > 0)
+    return false;
+  waves().erase(at);
+  return true;
+}
+
+} // namespace
+
+void registerWave(WaveData *wave) {
+  std::lock_guard<std::mutex> guard(registryMutex);
+  waves()[wave] = Holds{};
+}
+
+bool isLiveWave(const WaveData *wave) {
+  if (!wave)
+    return false;
+  std::lock_guard<std::mutex> guard(registryMutex);
+  auto at = waves().find(wave);
+  return at != waves().end() && at->second.live;
+}
+
+bool retireWave(WaveData *wave) {
+  {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto at = waves().find(wave);
+    if (at == waves().end() || !at->second.live)
+      return false;
+    at->second.live = false;
+    if (!unheld(at))
+      return true;
+  }
+  destroyWaveRecord(wave);
+  return true;
+}
+
+bool holdWave(WaveData *wave) {
+  std::lock_guard<std::mutex> guard(registryMutex);
+  auto at = waves().find(wave);
+  if (at == waves().end() || !at->second.live)
+    return false;
+  ++at->second.entries;
+  return true;
+}
+
+void releaseWave(WaveData *wave) {
+  {
+    std::lock_guard<std::mutex> guard(registryMutex);
+    auto at = waves().find(wave);
+    if (at == waves().end())
+      return;
+    --at->second.entries;
+    if (!unheld(at))
+      return;
+  }
+  destroyWaveRecord(wave);
+}
+
+} // namespace hx
