@@ -15,12 +15,17 @@ struct LiveSession {
   bool closing;
 };
 
-std::mutex registryMutex;
-std::condition_variable callReturned;
+// Never destroyed: a device thread may still leave a session it closed
+// while the process exits.
+std::mutex &registryMutex = *new std::mutex;
+std::condition_variable &callReturned = *new std::condition_variable;
 std::vector<LiveSession> &liveSessions() {
-  static std::vector<LiveSession> sessions;
-  return sessions;
+  static auto *sessions = new std::vector<LiveSession>;
+  return *sessions;
 }
+
+// Taken off the list and not yet destroyed.
+int destroying = 0;
 
 // The sessions this thread is inside, innermost last: a callback's calls
 // nest inside the call that runs it.
@@ -43,6 +48,12 @@ void leftHere(const MixSession *session) {
   auto at = std::find(enteredHere.rbegin(), enteredHere.rend(), session);
   if (at != enteredHere.rend())
     enteredHere.erase(std::next(at).base());
+}
+
+void destroyNow(MixSession *session) {
+  destroySession(session);
+  std::lock_guard<std::mutex> guard(registryMutex);
+  --destroying;
 }
 
 } // namespace
@@ -75,8 +86,9 @@ void leaveSession(MixSession *session) {
       return;
     }
     erase(session);
+    ++destroying;
   }
-  destroySession(session);
+  destroyNow(session);
 }
 
 void closeSession(MixSession *session) {
@@ -93,8 +105,14 @@ void closeSession(MixSession *session) {
     callReturned.wait(guard, [session] { return find(session)->callsInFlight == 1; });
     leftHere(session);
     erase(session);
+    ++destroying;
   }
-  destroySession(session);
+  destroyNow(session);
+}
+
+int sessionCount() {
+  std::lock_guard<std::mutex> guard(registryMutex);
+  return int(liveSessions().size()) + destroying;
 }
 
 bool isLiveSession(const void *handle) {

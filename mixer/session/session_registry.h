@@ -26,6 +26,9 @@ void closeSession(MixSession *session);
 // True while the handle names a session whose close has not begun.
 bool isLiveSession(const void *handle);
 
+// Sessions made and not yet destroyed, closing ones included.
+int sessionCount();
+
 // Deactivates and destroys a session no call is in any more (mix_session.cpp).
 void destroySession(MixSession *session);
 

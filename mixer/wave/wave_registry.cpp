@@ -14,10 +14,12 @@ struct Holds {
   bool live = true; // the application's hold
 };
 
-std::mutex registryMutex;
+// Never destroyed: a device thread may still destroy a session, and with it
+// its entries, while the process exits.
+std::mutex &registryMutex = *new std::mutex;
 std::unordered_map<const WaveData *, Holds> &waves() {
-  static std::unordered_map<const WaveData *, Holds> records;
-  return records;
+  static auto *records = new std::unordered_map<const WaveData *, Holds>;
+  return *records;
 }
 
 // Under the mutex: true when the record has no hold left and goes.

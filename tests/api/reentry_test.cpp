@@ -1,5 +1,7 @@
 #include "tests/api/offline_session.h"
 
+#include "mixer/session/session_registry.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -140,6 +142,10 @@ TEST_P(CloseOnDeviceThread, FromTheDoneCallback) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(play.closedFromCallback);
   EXPECT_EQ(HXWaveMixCloseSession(s), 5u);
+  // Destroyed on that thread once the pump has returned.
+  for (int waited = 0; waited < 10000 && sessionCount() > 0; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(sessionCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CloseOnDeviceThread, ::testing::Values(HXMixOutput_WaveOut, HXMixOutput_DirectSound),
@@ -250,6 +256,9 @@ TEST_F(Reentry, FreedAndForgedWavesAreRefused) {
   HXSESSION s = open();
   ASSERT_TRUE(s);
   HXWaveMixOpenChannel(s, 0, 0);
+  // Opened before the free, so that no new record can take the freed one's
+  // address (a handle names whatever lives at its address).
+  WaveData *good = rampWave(100);
   WaveData *wave = rampWave(100);
   freeWave(s, wave);
   WaveData forged{};
@@ -263,7 +272,7 @@ TEST_F(Reentry, FreedAndForgedWavesAreRefused) {
     MixPlayParams params{};
     params.size = sizeof params;
     params.rightWave = bad;
-    EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(100), 0, &params), 11u);
+    EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, good, 0, &params), 11u);
     EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadWave));
     MixPlayRecord record{};
     record.size = sizeof record;

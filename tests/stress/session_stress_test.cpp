@@ -217,6 +217,61 @@ TEST_P(SessionStress, ThreadsAgainstAPumpedSession) {
     EXPECT_LE(notified[user].load(), 1) << "play " << user;
 }
 
+// Closes on the test's thread while other threads pump, play and tune the
+// same session: each close waits for the calls in flight, and every later
+// call is refused without touching the freed session.
+TEST_P(SessionStress, CloseRacesPumpAndCalls) {
+  std::atomic<HXSESSION> current{s};
+  std::atomic<bool> stop{false};
+  WaveData *wave = openWave(samples, 500);
+  ASSERT_TRUE(wave);
+  auto caller = [&](unsigned seed) {
+    std::minstd_rand random(seed);
+    while (!stop.load()) {
+      HXSESSION session = current.load();
+      int channel = int(random() % 8);
+      uint32_t result = 0;
+      switch (random() % 4) {
+      case 0:
+        result = HXWaveMixPlayEx(session, channel, 0, wave, 0, nullptr);
+        break;
+      case 1:
+        result = HXWaveMixStopChannel(session, channel, 0);
+        break;
+      case 2:
+        result = HXWaveMixSetVolume(session, channel, 0, int(random() % 10000));
+        break;
+      default:
+        HXWaveMixPump();
+        break;
+      }
+      EXPECT_TRUE(result == 0 || result == 5) << result;
+    }
+  };
+  std::thread callers[] = {std::thread(caller, 3), std::thread(caller, 4), std::thread(caller, 5)};
+  for (int round = 0; round < 20; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    HXSESSION closing = current.load();
+    EXPECT_EQ(HXWaveMixCloseSession(closing), 0u);
+    EXPECT_EQ(HXWaveMixStopChannel(closing, 0, 0), 5u);
+    MixConfig config{};
+    config.size = 36;
+    config.flags = manual ? HXMix_ManualPump : 0;
+    config.samplesPerSec = 22050;
+    config.latencyMs = 40;
+    HXSESSION next = HXWaveMixInitEx(&config);
+    ASSERT_TRUE(next);
+    HXWaveMixOpenChannel(next, 0, 1);
+    HXWaveMixActivate(next, 1);
+    s = next;
+    current = next;
+  }
+  stop = true;
+  for (std::thread &t : callers)
+    t.join();
+  EXPECT_EQ(HXWaveMixFreeWave(s, wave), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pumps, SessionStress, ::testing::Values(Pumping::ManualThread, Pumping::Device),
                          [](const auto &info) { return info.param == Pumping::Device ? "Device" : "ManualThread"; });
 
