@@ -274,6 +274,19 @@ typedef struct WaveData {
   void *source;
 } WaveData;
 
+/* Callbacks may call any function, their own session's included:
+ * - A done callback runs after the mix step, under the session lock. A play
+ *   from it queues (and pumps); its notification is delivered by the running
+ *   delivery, one after another, so a play list of any length needs no stack.
+ * - A stream wave's fill callback runs inside the mix step: there a pump does
+ *   nothing and HXWaveMixActivate and HXWaveMixSetSpeakerPlacement are refused
+ *   with 8 (last error 33). Stopping, flushing or closing its channel and
+ *   freeing its wave are allowed: the reader that called goes after the step.
+ * - HXWaveMixCloseSession from a callback returns 0 and refuses the handle
+ *   (5) from then on; the session is destroyed when the outermost call into
+ *   it (the pump, on whatever thread) has returned, and its remaining
+ *   notifications are not delivered. A close on another thread waits for the
+ *   calls in flight on the session, then destroys it. */
 typedef void(HXCALLBACK *HXWaveMixDoneCallback)(int channel, WaveData *wave, uint32_t user);
 typedef void(HXCALLBACK *WaveFillCallback)(void *buffer, uint32_t bytes, uint32_t user);
 
@@ -379,7 +392,10 @@ uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION session, void **directSound)
 uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION session);
 uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION session, MixProfile *profile, uint32_t ignored);
 
-/* Waves. */
+/* Waves. A handle is valid from its open to its free: a freed or foreign
+ * handle is refused with 11 (last error 39), a second free included. A wave
+ * freed without naming the session that plays it lives, and plays, until
+ * the last entry that plays it ends. */
 /* A null name: null, the last error unchanged. A name, descriptor, format or
  * sample range that cannot be read: null, HXMixError_BadPointer. */
 WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION session, const void *name, void *module, uint32_t kind);

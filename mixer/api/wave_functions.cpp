@@ -3,6 +3,7 @@
 #include "mixer/api/frame.h"
 #include "mixer/session/library_state.h"
 #include "mixer/wave/open_wave.h"
+#include "mixer/wave/wave_record.h"
 #include "mixer/wave/wave_registry.h"
 
 #include <cstdint>
@@ -63,7 +64,11 @@ WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION, const void *name, void *module, 
     hx::setLastError(error);
     return nullptr;
   }
-  hx::registerWave(wave);
+  if (!hx::registerWave(wave)) {
+    hx::destroyWaveRecord(wave);
+    hx::setLastError(HXMixError_NoMemory);
+    return nullptr;
+  }
   return wave;
 }
 

@@ -3,6 +3,7 @@
 #include "mixer/wave/wave_record.h"
 
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace hx {
@@ -32,9 +33,14 @@ bool unheld(std::unordered_map<const WaveData *, Holds>::iterator at) {
 
 } // namespace
 
-void registerWave(WaveData *wave) {
+bool registerWave(WaveData *wave) {
   std::lock_guard<std::mutex> guard(registryMutex);
-  waves()[wave] = Holds{};
+  try {
+    waves()[wave] = Holds{};
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  return true;
 }
 
 bool isLiveWave(const WaveData *wave) {

@@ -7,7 +7,8 @@ namespace hx {
 // entries on each. Every exported function asks it before it reads behind a
 // wave handle, so a freed or foreign handle is refused rather than read; a
 // freed record whose samples an entry still plays lives until that entry goes.
-void registerWave(WaveData *wave);
+// False when out of memory.
+bool registerWave(WaveData *wave);
 // True while the application holds the wave (opened and not yet freed).
 bool isLiveWave(const WaveData *wave);
 // Ends the application's hold; false when it holds none (freed, or not ours).
