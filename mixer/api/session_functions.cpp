@@ -63,6 +63,10 @@ uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION handle) {
   api::SessionCall call(handle);
   if (!call.session())
     return HXMixResult_InvalidHandle;
+  {
+    LockScope scope(call.session()->lock());
+    call.session()->closed = 1;
+  }
   closeSession(call.release());
   return HXMixResult_NoError;
 }

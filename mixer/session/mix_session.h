@@ -106,9 +106,11 @@ public:
   int listenerDirty = 0;
   ListenerState listener;
   int speakerPlacement = -1;
-  // Re-entry from callbacks: in the mix step, delivering notifications.
+  // Re-entry from callbacks: in the mix step, delivering notifications,
+  // closed (by a callback; the destruction waits for the outermost call).
   int mixing = 0;
   int delivering = 0;
+  int closed = 0;
   EntryList discardedEntries;
   uint16_t endSignature = sessionSignature;
 

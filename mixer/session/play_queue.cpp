@@ -4,7 +4,6 @@
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
 #include "mixer/session/mix_session.h"
-#include "mixer/session/session_registry.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
 #include "mixer/wave/wave_registry.h"
@@ -150,7 +149,7 @@ void MixSession::deliverNotifications() {
   if (delivering || mixing)
     return;
   delivering = 1;
-  while (isLiveSession(this)) {
+  while (!closed) {
     PlayEntry *entry = finishedEntries.popFront();
     if (!entry)
       break;
