@@ -10,15 +10,21 @@ namespace hx {
 namespace {
 
 struct LiveSession {
-  const MixSession *session;
+  MixSession *session;
   int callsInFlight;
   bool closing;
 };
 
 // Never destroyed: a device thread may still leave a session it closed
 // while the process exits.
-std::mutex &registryMutex = *new std::mutex;
-std::condition_variable &callReturned = *new std::condition_variable;
+std::mutex &registryMutex() {
+  static auto *mutex = new std::mutex;
+  return *mutex;
+}
+std::condition_variable &callReturned() {
+  static auto *returned = new std::condition_variable;
+  return *returned;
+}
 std::vector<LiveSession> &liveSessions() {
   static auto *sessions = new std::vector<LiveSession>;
   return *sessions;
@@ -52,37 +58,37 @@ void leftHere(const MixSession *session) {
 
 void destroyNow(MixSession *session) {
   destroySession(session);
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   --destroying;
 }
 
 } // namespace
 
 void registerSession(MixSession *session) {
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   liveSessions().push_back(LiveSession{session, 0, false});
 }
 
 MixSession *enterSession(const void *handle) {
   if (!handle)
     return nullptr;
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   LiveSession *live = find(handle);
   if (!live || live->closing)
     return nullptr;
   ++live->callsInFlight;
   enteredHere.push_back(live->session);
-  return const_cast<MixSession *>(live->session);
+  return live->session;
 }
 
 void leaveSession(MixSession *session) {
   {
-    std::lock_guard<std::mutex> guard(registryMutex);
+    std::lock_guard<std::mutex> guard(registryMutex());
     leftHere(session);
     LiveSession *live = find(session);
     if (--live->callsInFlight > 0 || !live->closing) {
       if (live->closing)
-        callReturned.notify_all();
+        callReturned().notify_all();
       return;
     }
     erase(session);
@@ -93,7 +99,7 @@ void leaveSession(MixSession *session) {
 
 void closeSession(MixSession *session) {
   {
-    std::unique_lock<std::mutex> guard(registryMutex);
+    std::unique_lock<std::mutex> guard(registryMutex());
     LiveSession *live = find(session);
     live->closing = true;
     bool nested = std::count(enteredHere.begin(), enteredHere.end(), session) > 1;
@@ -102,7 +108,7 @@ void closeSession(MixSession *session) {
       --live->callsInFlight;
       return;
     }
-    callReturned.wait(guard, [session] { return find(session)->callsInFlight == 1; });
+    callReturned().wait(guard, [session] { return find(session)->callsInFlight == 1; });
     leftHere(session);
     erase(session);
     ++destroying;
@@ -111,14 +117,14 @@ void closeSession(MixSession *session) {
 }
 
 int sessionCount() {
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   return int(liveSessions().size()) + destroying;
 }
 
 bool isLiveSession(const void *handle) {
   if (!handle)
     return false;
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   LiveSession *live = find(handle);
   return live && !live->closing;
 }

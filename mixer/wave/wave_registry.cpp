@@ -17,7 +17,10 @@ struct Holds {
 
 // Never destroyed: a device thread may still destroy a session, and with it
 // its entries, while the process exits.
-std::mutex &registryMutex = *new std::mutex;
+std::mutex &registryMutex() {
+  static auto *mutex = new std::mutex;
+  return *mutex;
+}
 std::unordered_map<const WaveData *, Holds> &waves() {
   static auto *records = new std::unordered_map<const WaveData *, Holds>;
   return *records;
@@ -34,7 +37,7 @@ bool unheld(std::unordered_map<const WaveData *, Holds>::iterator at) {
 } // namespace
 
 bool registerWave(WaveData *wave) {
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   try {
     waves()[wave] = Holds{};
   } catch (const std::bad_alloc &) {
@@ -46,14 +49,14 @@ bool registerWave(WaveData *wave) {
 bool isLiveWave(const WaveData *wave) {
   if (!wave)
     return false;
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   auto at = waves().find(wave);
   return at != waves().end() && at->second.live;
 }
 
 bool retireWave(WaveData *wave) {
   {
-    std::lock_guard<std::mutex> guard(registryMutex);
+    std::lock_guard<std::mutex> guard(registryMutex());
     auto at = waves().find(wave);
     if (at == waves().end() || !at->second.live)
       return false;
@@ -66,7 +69,7 @@ bool retireWave(WaveData *wave) {
 }
 
 bool holdWave(WaveData *wave) {
-  std::lock_guard<std::mutex> guard(registryMutex);
+  std::lock_guard<std::mutex> guard(registryMutex());
   auto at = waves().find(wave);
   if (at == waves().end() || !at->second.live)
     return false;
@@ -76,7 +79,7 @@ bool holdWave(WaveData *wave) {
 
 void releaseWave(WaveData *wave) {
   {
-    std::lock_guard<std::mutex> guard(registryMutex);
+    std::lock_guard<std::mutex> guard(registryMutex());
     auto at = waves().find(wave);
     if (at == waves().end())
       return;
