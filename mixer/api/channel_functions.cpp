@@ -4,7 +4,6 @@
 #include "mixer/dsp/numeric.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
-#include "mixer/wave/wave_registry.h"
 
 #include <cstddef>
 
@@ -121,9 +120,9 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
   MixPlayRecord record = api::sizedCopy(*caller, defaults);
   if ((record.flags & HXMixPlay_Position) && !arguments.record(caller).refused())
     record.position = caller->position;
-  arguments.refuseIf(record.wave && !isLiveWave(record.wave), HXMixError_BadWave).record(record.wave);
+  arguments.wave(record.wave);
   if (record.rightWave)
-    arguments.refuseIf(!isLiveWave(record.rightWave), HXMixError_BadWave).record(record.rightWave);
+    arguments.wave(record.rightWave);
   arguments.refuseIf(record.pan != -1 && (record.pan < 0 || record.pan > 60), HXMixError_BadPan);
   return withSession(record.session, arguments, [&](MixSession &session) -> uint32_t {
     PlayEntry *entry = session.newEntry();
@@ -160,16 +159,14 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
 uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION handle, int channel, uint32_t flags, WaveData *wave, int loops,
                                   const MixPlayParams *given) {
   Arguments arguments;
-  // A freed or foreign handle is never read, not even by the probe.
-  arguments.refuseIf(wave && !isLiveWave(wave), HXMixError_BadWave).record(wave);
+  arguments.wave(wave);
   if (given)
     arguments.sizedRecord(given);
   return withSession(handle, arguments, [&](MixSession &session) -> uint32_t {
     MixPlayParams params = given ? api::sizedCopy(*given, MixPlayParams{}) : MixPlayParams{};
-    if (params.rightWave && !isLiveWave(params.rightWave))
-      return fail(HXMixError_BadWave, HXMixResult_InvalidParam);
-    if (params.rightWave && Arguments().record(params.rightWave).refused())
-      return fail(HXMixError_BadPointer, HXMixResult_InvalidParam);
+    Arguments right;
+    if (params.rightWave && right.wave(params.rightWave).refused())
+      return right.refuse();
     uint32_t frames = sourceOf(*wave)->frameCount();
     if (!withinWave(params.start, frames) || !withinWave(params.loopStart, frames) ||
         !withinWave(params.loopEnd, frames) || !withinWave(params.end, frames))

@@ -2,6 +2,7 @@
 
 #include "mixer/platform/memory_probe.h"
 #include "mixer/session/session_registry.h"
+#include "mixer/wave/wave_registry.h"
 
 #include <cmath>
 #include <cstdint>
@@ -46,6 +47,12 @@ Arguments &Arguments::text(const char *address) {
     if (*at == '\0')
       return *this;
   }
+}
+
+Arguments &Arguments::wave(const WaveData *wave) {
+  if (refused() || isLiveWave(wave))
+    return *this;
+  return refuseIf(true, wave && isWritableMemory(wave, sizeof *wave) ? HXMixError_BadWave : HXMixError_BadPointer);
 }
 
 Arguments &Arguments::finite(float x) { return refuseIf(!std::isfinite(x), HXMixError_BadValue); }

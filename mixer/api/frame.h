@@ -66,6 +66,9 @@ public:
   Arguments &finite(float x);
   // A readable vector whose three numbers are finite.
   Arguments &finiteVector(const Vector3 *v);
+  // A wave handle of the library's, opened and not yet freed. Nothing behind
+  // any other is read: unmapped memory is a bad pointer, the rest a bad wave.
+  Arguments &wave(const WaveData *wave);
   // Any other refusal with its own last error.
   Arguments &refuseIf(bool refused, int lastError);
 

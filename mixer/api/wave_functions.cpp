@@ -78,18 +78,18 @@ WaveData *HXWINAPI HXWaveMixOpenWave(HXSESSION, const void *name, void *module, 
 uint32_t HXWINAPI HXWaveMixFreeWave(HXSESSION handle, WaveData *wave) {
   if (!wave)
     return HXMixResult_NoError;
+  hx::api::Arguments arguments;
   if (handle) {
-    uint32_t result = hx::api::withSession(handle, [&](hx::MixSession &session) {
-      if (!hx::isLiveWave(wave))
-        return hx::api::fail(HXMixError_BadWave, HXMixResult_InvalidParam);
+    uint32_t result = hx::api::withSession(handle, arguments.wave(wave), [&](hx::MixSession &session) {
       session.freeWave(wave);
       return uint32_t(HXMixResult_NoError);
     });
     if (result != HXMixResult_NoError)
       return result;
   }
+  // Freed meanwhile by another thread, or never a wave: refused alike.
   if (!hx::retireWave(wave))
-    return hx::api::fail(HXMixError_BadWave, HXMixResult_InvalidParam);
+    return arguments.wave(wave).refuseIf(true, HXMixError_BadWave).refuse();
   return HXMixResult_NoError;
 }
 

@@ -410,5 +410,27 @@ TEST_F(ArgumentTable, HandlesThatAreNoSessionsAreRefused) {
   }
 }
 
+// The wave arguments of the table's functions given a wave that was freed,
+// or one the library never made: refused as bad waves, nothing read behind.
+TEST_F(ArgumentTable, WaveHandlesThatAreNoWavesAreRefused) {
+  WaveData *freed = rampWave(100);
+  freeWave(s, freed);
+  WaveData forged{};
+  forged.source = &forged;
+  const std::pair<const char *, int> waveArguments[] = {{"Play", 1}, {"PlayEx", 0}};
+  for (WaveData *bad : {freed, &forged}) {
+    const std::string what = bad == freed ? "freed wave" : "forged wave";
+    for (const auto &[name, index] : waveArguments)
+      for (const Row &row : rows())
+        if (std::string(row.name) == name)
+          expectOutcome(row, s, Pointers(index, bad), {11, HXMixError_BadWave}, what);
+    for (HXSESSION session : {s, HXSESSION(nullptr)}) {
+      EXPECT_EQ(HXWaveMixFreeWave(session, bad), 11u) << what;
+      EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadWave)) << what;
+    }
+  }
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+}
+
 } // namespace
 } // namespace hx::test
