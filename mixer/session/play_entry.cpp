@@ -32,7 +32,7 @@ void destroyEntry(PlayEntry *entry, SettingPool &pool) {
   delete entry->readerLeft;
   delete entry->readerRight;
   for (WaveData *wave : {entry->wave, entry->rightWave})
-    if (wave)
+    if (wave && entry->holdsWaves)
       releaseWave(wave);
   pool.releaseAll(entry->changes);
   delete entry;

@@ -33,6 +33,8 @@ struct PlayEntry {
   HXHANDLE notifyWindow = nullptr;
   HXWaveMixDoneCallback callback = nullptr;
   uint32_t user = 0;
+  // Set when prepared: the waves it names from then on are held.
+  bool holdsWaves = false;
 
   // Frames the left reader has delivered since the wave's first frame.
   int position() const;

@@ -24,6 +24,7 @@ int MixSession::prepare(PlayEntry *entry) {
     entry->wave = nullptr;
   if (wanted && !holdWave(wanted))
     entry->rightWave = nullptr;
+  entry->holdsWaves = true;
   if (!entry->wave || entry->rightWave != wanted) {
     destroyEntry(entry, changes);
     return HXMixError_BadWave;

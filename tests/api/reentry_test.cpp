@@ -301,6 +301,30 @@ TEST_F(Reentry, AWaveFreedWithoutItsSessionPlaysToItsEnd) {
   EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
 }
 
+// A play refused before it held its wave takes no hold away with it: the
+// stream's buffer stays while the other entry plays it.
+TEST_F(Reentry, ARefusedPlayLeavesTheHoldsOfTheWave) {
+  HXSESSION s = open();
+  ASSERT_TRUE(s);
+  HXWaveMixOpenChannel(s, 0, 0);
+  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
+  WaveData *wave = streamWave();
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, -1, nullptr), 0u);
+  MixPlayRecord held{};
+  held.size = sizeof held;
+  held.session = s;
+  held.channel = 99;
+  held.wave = wave;
+  held.flags = HXMixPlay_Wait;
+  held.volume = held.pan = -1;
+  EXPECT_EQ(HXWaveMixPlay(&held), 11u);
+  freeWave(nullptr, wave);
+  int fills = play.fills;
+  HXWaveMixPump();
+  EXPECT_GT(play.fills, fills);
+  EXPECT_EQ(HXWaveMixStopChannel(s, 0, 0), 0u);
+}
+
 TEST_F(Reentry, FreeingAWaveRemovesItsEntriesOnChannelsNeverOpened) {
   HXSESSION s = open(22050, 40, 0, HXMixMath_Float);
   ASSERT_TRUE(s);
