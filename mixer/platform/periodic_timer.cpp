@@ -1,5 +1,7 @@
 #include "mixer/platform/periodic_timer.h"
 
+#include "mixer/platform/thread_end.h"
+
 #include <chrono>
 #include <system_error>
 
@@ -13,12 +15,7 @@ PeriodicTimer::~PeriodicTimer() {
     state_->stopping = true;
   }
   state_->wake.notify_all();
-  if (!thread_.joinable())
-    return;
-  if (thread_.get_id() == std::this_thread::get_id())
-    thread_.detach();
-  else
-    thread_.join();
+  joinUnlessOwn(thread_);
 }
 
 uint32_t PeriodicTimer::start(uint32_t periodMs, TimerCallback callback, void *context) {

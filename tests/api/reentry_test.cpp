@@ -76,6 +76,17 @@ protected:
     waves.push_back(wave);
     return wave;
   }
+  // A pumped-by-hand session, switched on, with its first channels open.
+  HXSESSION ready(int openChannels, uint32_t rate = 22050, int latencyMs = 40) {
+    HXSESSION s = open(rate, latencyMs);
+    for (int c = 0; s && c < openChannels; ++c)
+      HXWaveMixOpenChannel(s, c, 0);
+    if (s) {
+      EXPECT_EQ(HXWaveMixActivate(s, 1), 0u);
+    }
+    play.session = s;
+    return s;
+  }
   void forget(HXSESSION s) { std::erase(sessions, s); }
   void forget(WaveData *wave) { std::erase(waves, wave); }
 
@@ -86,11 +97,8 @@ protected:
 // Every play pumps and every pump notifies: delivered by recursion, a list
 // this long would overflow the stack.
 TEST_F(Reentry, APlayListOfAHundredThousandWavesRunsInALoop) {
-  HXSESSION s = open(11025, 4);
+  HXSESSION s = ready(1, 11025, 4);
   ASSERT_TRUE(s);
-  ASSERT_EQ(HXWaveMixOpenChannel(s, 0, 0), 0u);
-  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
-  play.session = s;
   play.playsLeft = 100000 - 1;
   MixPlayParams params = paramsWith(playNext);
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(1, 11025), 0, &params), 0u);
@@ -101,12 +109,8 @@ TEST_F(Reentry, APlayListOfAHundredThousandWavesRunsInALoop) {
 }
 
 TEST_F(Reentry, ACallbackClosesItsManuallyPumpedSession) {
-  HXSESSION s = open();
+  HXSESSION s = ready(2);
   ASSERT_TRUE(s);
-  HXWaveMixOpenChannel(s, 0, 0);
-  HXWaveMixOpenChannel(s, 1, 0);
-  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
-  play.session = s;
   WaveData *wave = rampWave(100);
   MixPlayParams closing = paramsWith(closeSession), counting = paramsWith(playNext);
   ASSERT_EQ(HXWaveMixPlayEx(s, 1, HXMixPlay_Wait, wave, 0, &counting), 0u);
@@ -176,11 +180,8 @@ const FillCase fillCases[] = {
 class FillCallback : public Reentry, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillCallback, ActsOnItsOwnChannelWaveOrSession) {
-  HXSESSION s = open();
+  HXSESSION s = ready(1);
   ASSERT_TRUE(s);
-  HXWaveMixOpenChannel(s, 0, 0);
-  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
-  play.session = s;
   play.wave = streamWave();
   static int result;
   static const FillCase *current;
@@ -224,12 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Acts, FillCallback, ::testing::ValuesIn(fillCases),
 // The mix step is under way in a fill callback: the device can be neither
 // switched nor given a new stage, and a play only queues.
 TEST_F(Reentry, AFillCallbackCannotSwitchTheDeviceOrThePlacement) {
-  HXSESSION s = open();
+  HXSESSION s = ready(2);
   ASSERT_TRUE(s);
-  HXWaveMixOpenChannel(s, 0, 0);
-  HXWaveMixOpenChannel(s, 1, 0);
-  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
-  play.session = s;
   play.wave = rampWave(10);
   static uint32_t results[3];
   play.onFill = [](Script &s) {
@@ -304,10 +301,8 @@ TEST_F(Reentry, AWaveFreedWithoutItsSessionPlaysToItsEnd) {
 // A play refused before it held its wave takes no hold away with it: the
 // stream's buffer stays while the other entry plays it.
 TEST_F(Reentry, ARefusedPlayLeavesTheHoldsOfTheWave) {
-  HXSESSION s = open();
+  HXSESSION s = ready(1);
   ASSERT_TRUE(s);
-  HXWaveMixOpenChannel(s, 0, 0);
-  ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
   WaveData *wave = streamWave();
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, -1, nullptr), 0u);
   MixPlayRecord held{};

@@ -1,5 +1,7 @@
 #include "mixer/platform/callback_window.h"
 
+#include "mixer/platform/thread_end.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -41,12 +43,7 @@ public:
       state_->queue.clear();
     }
     state_->wake.notify_all();
-    if (!thread_.joinable())
-      return;
-    if (thread_.get_id() == std::this_thread::get_id())
-      thread_.detach();
-    else
-      thread_.join();
+    joinUnlessOwn(thread_);
   }
 
   void post(WaveHeader *header) override {
