@@ -417,13 +417,12 @@ TEST_F(ArgumentTable, WaveHandlesThatAreNoWavesAreRefused) {
   freeWave(s, freed);
   WaveData forged{};
   forged.source = &forged;
-  const std::pair<const char *, int> waveArguments[] = {{"Play", 1}, {"PlayEx", 0}};
   for (WaveData *bad : {freed, &forged}) {
     const std::string what = bad == freed ? "freed wave" : "forged wave";
-    for (const auto &[name, index] : waveArguments)
-      for (const Row &row : rows())
-        if (std::string(row.name) == name)
-          expectOutcome(row, s, Pointers(index, bad), {11, HXMixError_BadWave}, what);
+    for (const Row &row : rows())
+      for (int i = 0; i < int(row.pointers.size()); ++i)
+        if (row.pointers[size_t(i)].wave)
+          expectOutcome(row, s, Pointers(i, bad), {11, HXMixError_BadWave}, what);
     for (HXSESSION session : {s, HXSESSION(nullptr)}) {
       EXPECT_EQ(HXWaveMixFreeWave(session, bad), 11u) << what;
       EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadWave)) << what;
