@@ -21,6 +21,7 @@ struct Script {
   int fills = 0;
   int (*onFill)(Script &) = nullptr; // called at every fill
   std::atomic<bool> closedFromCallback{false};
+  std::thread::id closedOn;
 };
 Script *script = nullptr;
 
@@ -45,6 +46,7 @@ void HXCALLBACK closeSession(int, WaveData *, uint32_t) {
   // The session is closed for every later call, this callback's included.
   EXPECT_EQ(HXWaveMixIsChannelDone(script->session, 0), 5u);
   EXPECT_EQ(HXWaveMixCloseSession(script->session), 5u);
+  script->closedOn = std::this_thread::get_id();
   script->closedFromCallback = true;
 }
 
@@ -125,8 +127,11 @@ TEST_F(Reentry, ACallbackClosesItsManuallyPumpedSession) {
   EXPECT_EQ(HXWaveMixActivate(s, 1), 5u);
 }
 
-// The device's own thread pumps (a callback thread here, the timer's thread
-// with DirectSound); the session goes when that pump has returned.
+// The device's own thread pumps (the callback window's stand-in thread, the
+// timer's thread with DirectSound); the session goes when that pump has
+// returned. The wave outlasts the pump of the play itself. (On Windows the
+// callback window's thread is the one that made the session: closing from
+// its messages is closing from a callback of the caller's own thread.)
 class CloseOnDeviceThread : public Reentry, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CloseOnDeviceThread, FromTheDoneCallback) {
@@ -141,10 +146,11 @@ TEST_P(CloseOnDeviceThread, FromTheDoneCallback) {
   HXWaveMixOpenChannel(s, 0, 0);
   ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
   MixPlayParams closing = paramsWith(closeSession);
-  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(200), 0, &closing), 0u);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(44100), 0, &closing), 0u);
   for (int waited = 0; waited < 10000 && !play.closedFromCallback; ++waited)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(play.closedFromCallback);
+  EXPECT_NE(play.closedOn, std::this_thread::get_id());
   EXPECT_EQ(HXWaveMixCloseSession(s), 5u);
   // Destroyed on that thread once the pump has returned.
   for (int waited = 0; waited < 10000 && sessionCount() > 0; ++waited)
@@ -152,10 +158,14 @@ TEST_P(CloseOnDeviceThread, FromTheDoneCallback) {
   EXPECT_EQ(sessionCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, CloseOnDeviceThread, ::testing::Values(HXMixOutput_WaveOut, HXMixOutput_DirectSound),
-                         [](const auto &info) {
-                           return info.param == HXMixOutput_WaveOut ? "WaveOut" : "DirectSound";
-                         });
+#ifdef _WIN32
+constexpr int deviceThreadOutputs[] = {HXMixOutput_DirectSound};
+#else
+constexpr int deviceThreadOutputs[] = {HXMixOutput_WaveOut, HXMixOutput_DirectSound};
+#endif
+INSTANTIATE_TEST_SUITE_P(Outputs, CloseOnDeviceThread, ::testing::ValuesIn(deviceThreadOutputs), [](const auto &info) {
+  return info.param == HXMixOutput_WaveOut ? "WaveOut" : "DirectSound";
+});
 
 // What a stream's fill callback does to its own channel, wave or session
 // must not destroy the reader that called it.
