@@ -34,3 +34,5 @@ static_assert(HXMixPlayParams_Size == 36 && HXMixPlayParams_ShortSize == 20);
 #endif
 // Everywhere: the public part of WaveData ends where the library's begins.
 static_assert(offsetof(WaveData, format) == 16 + sizeof(WaveBlockHeader) + 16);
+// The format block programs hand over is the platform's, as the library reads it.
+static_assert(sizeof(WaveFormatEx) == 18 && offsetof(WaveFormatEx, extraSize) == 16);
