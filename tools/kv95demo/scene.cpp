@@ -80,7 +80,7 @@ bool Scene::start() {
   waves_[7] = drone(sceneRate, 2.0, 220);
   waves_[8] = stereoTune(sceneRate, 1.6);
   for (int c = 0; c < sourceCount; ++c)
-    if (HXWaveMixOpenChannel(s_, c, 0) != 0)
+    if (HXWaveMixOpenChannel(s_, c, HXMixOpen_Channel) != 0)
       return false;
   HXWaveMixSetRoomSize(s_, 10, 0);
   // Well above the default volume of 10000, which leaves a quiet mix.
@@ -109,9 +109,10 @@ bool Scene::start() {
   // The first note, then the second and third twenty times, then the rest.
   MixPlayParams loopPoints{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 0, noteFrames, 3 * noteFrames, 0};
   MixPlayParams pair{HXMixPlayParams_ShortSize, open(waves_[5]), nullptr, nullptr, 0, 0, 0, 0, 0};
-  return play(0, open(waves_[0]), -1) && play(1, open(waves_[1]), -1) && play(2, open(waves_[2]), -1) &&
-         play(3, open(waves_[3]), 20, &loopPoints) && pair.rightWave && play(4, open(waves_[4]), -1, &pair) &&
-         play(5, open(waves_[6]), -1) && play(6, open(waves_[7]), -1) && play(7, open(waves_[8]), -1);
+  constexpr int forever = HXMixLoop_Forever;
+  return play(0, open(waves_[0]), forever) && play(1, open(waves_[1]), forever) && play(2, open(waves_[2]), forever) &&
+         play(3, open(waves_[3]), 20, &loopPoints) && pair.rightWave && play(4, open(waves_[4]), forever, &pair) &&
+         play(5, open(waves_[6]), forever) && play(6, open(waves_[7]), forever) && play(7, open(waves_[8]), forever);
 }
 
 void Scene::update(double t) {

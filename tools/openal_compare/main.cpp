@@ -242,7 +242,7 @@ int main(int argc, char **argv) {
     check(1, "HXWaveMixInitEx");
   check(HXWaveMixSetSpeakerPlacement(session, o.placement), "HXWaveMixSetSpeakerPlacement");
   check(HXWaveMixSetSpeedOfSound(session, 343.3f, 0), "HXWaveMixSetSpeedOfSound");
-  check(HXWaveMixOpenChannel(session, n, 2), "HXWaveMixOpenChannel");
+  check(HXWaveMixOpenChannel(session, n, HXMixOpen_First), "HXWaveMixOpenChannel");
 
   const double listenerGain = std::fmin(1.0, 2.0 / std::sqrt(double(n)));
   auto volumeOf = [&](double gain) { return int(std::lround(32767.0 * listenerGain * gain)); };
@@ -278,7 +278,7 @@ int main(int argc, char **argv) {
     MixPlayParams params{};
     params.size = sizeof params;
     params.start = int32_t((long long)i * 7919 % kBufRate);
-    check(HXWaveMixPlayEx(session, i, 0, waves[i], -1, &params), "HXWaveMixPlayEx");
+    check(HXWaveMixPlayEx(session, i, 0, waves[i], HXMixLoop_Forever, &params), "HXWaveMixPlayEx");
   }
   check(HXWaveMixActivate(session, 1), "HXWaveMixActivate");
 
