@@ -1,7 +1,7 @@
 #include "hxwavemix.h"
 
 #include "mixer/api/frame.h"
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "hxwavemix.h"
 #include "mixer/api/record_fields.h"
-#include "mixer/platform/lock.h"
+#include "mixer/base/lock.h"
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
 #include "mixer/session/mix_session.h"

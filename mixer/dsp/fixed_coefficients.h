@@ -1,5 +1,5 @@
 #pragma once
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "mixer/dsp/fixed_kernels.h"
 
 #include "mixer/dsp/mix_kernels.h"
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/dsp/wide_vectors.h"
 
 #include <algorithm>

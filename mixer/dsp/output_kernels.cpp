@@ -1,6 +1,6 @@
 #include "mixer/dsp/output_kernels.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 
 #include <emmintrin.h>
 

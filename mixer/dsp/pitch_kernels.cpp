@@ -1,6 +1,6 @@
 #include "mixer/dsp/pitch_kernels.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/dsp/pitch_shuffle.h"
 #include "mixer/dsp/unaligned.h"
 

@@ -1,6 +1,6 @@
 #include "mixer/dsp/sample_ops.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 
 #include <cstddef>
 #include <cstring>

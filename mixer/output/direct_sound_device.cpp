@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/platform/debug_output.h"
 #include "mixer/platform/memory_probe.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/platform/debug_output.h"
 
 namespace hx {

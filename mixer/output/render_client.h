@@ -1,5 +1,5 @@
 #pragma once
-#include "mixer/platform/lock.h"
+#include "mixer/base/lock.h"
 
 namespace hx {
 

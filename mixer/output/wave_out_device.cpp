@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/output/latency_probe.h"
 
 namespace hx {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/dsp/sample_ops.h"
 #include "mixer/positioning/gain_tables.h"
 #include "mixer/positioning/position_indices.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/positioning/gain_tables.h"
 
 namespace hx {

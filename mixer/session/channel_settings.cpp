@@ -1,4 +1,4 @@
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/platform/clock.h"
 #include "mixer/positioning/output_stage.h"
 #include "mixer/positioning/spatializer.h"

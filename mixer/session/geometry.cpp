@@ -1,6 +1,6 @@
 #include "mixer/session/geometry.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "mixer/session/mix_channel.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/positioning/spatializer.h"
 #include "mixer/session/mix_session.h"
 #include "mixer/wave/wave_reader.h"

@@ -3,7 +3,7 @@
 #include "mixer/output/profile_counters.h"
 #include "mixer/output/render_client.h"
 #include "mixer/session/geometry.h"
-#include "mixer/session/intrusive_list.h"
+#include "mixer/base/intrusive_list.h"
 #include "mixer/session/play_entry.h"
 #include "mixer/session/setting_change.h"
 

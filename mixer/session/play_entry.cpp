@@ -1,6 +1,6 @@
 #include "mixer/session/play_entry.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
 #include "mixer/wave/wave_registry.h"

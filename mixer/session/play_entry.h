@@ -1,6 +1,6 @@
 #pragma once
 #include "hxwavemix.h"
-#include "mixer/session/intrusive_list.h"
+#include "mixer/base/intrusive_list.h"
 #include "mixer/session/setting_change.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-#include "mixer/session/intrusive_list.h"
+#include "mixer/base/intrusive_list.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "tests/api/offline_session.h"
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/positioning/output_stage.h"
 
 namespace hx::test {

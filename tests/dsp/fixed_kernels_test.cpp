@@ -2,7 +2,7 @@
 
 #include "buffer_fixture.h"
 #include "mixer/dsp/mix_kernels.h"
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 
 #include <gtest/gtest.h>
 

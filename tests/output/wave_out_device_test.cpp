@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/platform/sim/sim_card.h"
 #include "mixer/platform/wave_out_backend.h"
 #include "tests/output/pattern_client.h"

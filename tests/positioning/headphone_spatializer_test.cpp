@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bus_fixture.h"
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "mixer/positioning/gain_tables.h"
 
 namespace hx {

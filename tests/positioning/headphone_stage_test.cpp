@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 #include "stage_fixture.h"
 
 namespace hx {

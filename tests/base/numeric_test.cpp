@@ -1,4 +1,4 @@
-#include "mixer/dsp/numeric.h"
+#include "mixer/base/numeric.h"
 
 #include <climits>
 #include <gtest/gtest.h>
