@@ -54,26 +54,26 @@ extern "C" {
 uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION handle, int channel, int type) {
   return withSession(handle, [&](MixSession &session) -> uint32_t {
     switch (type) {
-    case 0: {
+    case HXMixOpen_Channel: {
       MixChannel *target = session.channelAt(channel);
       if (!target || target->open)
         return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
       openOne(session, *target);
       return HXMixResult_NoError;
     }
-    case 1:
+    case HXMixOpen_All:
       for (int i = 0; i < session.channelCount; ++i)
         if (!session.channels[i]->open)
           openOne(session, *session.channels[i]);
       return HXMixResult_NoError;
-    case 2:
+    case HXMixOpen_First:
       if (channel < 1 || channel > session.channelCount)
         return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
       for (int i = channel - 1; i >= 0; --i)
         if (!session.channels[i]->open)
           openOne(session, *session.channels[i]);
       return HXMixResult_NoError;
-    case 3:
+    case HXMixOpen_Free:
       for (int i = 0; i < session.channelCount; ++i)
         if (!session.channels[i]->open) {
           openOne(session, *session.channels[i]);
@@ -96,13 +96,13 @@ int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
   if (!session)
     return -1;
   LockScope scope(session->lock());
-  uint32_t rule = uint32_t(mode) & 0x7FFFFFFFu;
-  if (rule > 1)
+  uint32_t rule = uint32_t(mode) & ~HXMixFind_NoReserve;
+  if (rule != HXMixFind_LeastRecentlyStarted && rule != HXMixFind_SoonestFinishing)
     return -1;
-  MixChannel *found = session->pickChannel(rule == 0);
+  MixChannel *found = session->pickChannel(rule == HXMixFind_LeastRecentlyStarted);
   if (!found)
     return -1;
-  if (!(uint32_t(mode) & 0x80000000u))
+  if (!(uint32_t(mode) & HXMixFind_NoReserve))
     found->reserved = 1;
   return found->index;
 }
@@ -208,8 +208,7 @@ uint32_t HXWINAPI HXWaveMixPauseChannel(HXSESSION handle, int channel, uint32_t 
 }
 
 uint32_t HXWINAPI HXWaveMixRestartChannel(HXSESSION handle, int channel, uint32_t flags) {
-  uint32_t result =
-      forChannels(handle, channel, flags, [](MixSession &, MixChannel &target) { target.paused = 0; });
+  uint32_t result = forChannels(handle, channel, flags, [](MixSession &, MixChannel &target) { target.paused = 0; });
   if (result == HXMixResult_NoError)
     withSession(handle, [](MixSession &session) {
       session.pumpDevice();
@@ -234,13 +233,13 @@ uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION handle, int channel, WaveDa
     int frames = head->position();
     const WaveFormat &format = head->readerLeft->format();
     switch (units & 3) {
-    case 0: // a byte offset into the delivered format
+    case HXMixUnits_Bytes: // an offset into the delivered format
       *position = uint32_t(int64_t(frames) * format.blockAlign);
       break;
-    case 1:
+    case HXMixUnits_Frames:
       *position = uint32_t(frames);
       break;
-    case 2:
+    case HXMixUnits_Milliseconds:
       *position = uint32_t(mulDivRound(frames, 1000, int32_t(format.samplesPerSec)));
       break;
     default:

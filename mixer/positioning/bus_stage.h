@@ -70,10 +70,10 @@ private:
 template <typename Stage>
 int createStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames) {
   if (!out || !engine || blockFrames <= 0)
-    return kStageNotSupported;
+    return HXMixError_NotSupported;
   std::unique_ptr<Stage> stage(new (std::nothrow) Stage(engine, sampleRate, blockFrames));
   if (!stage)
-    return kStageNoMemory;
+    return HXMixError_NoMemory;
   if (int result = stage->init())
     return result;
   *out = stage.release();

@@ -80,7 +80,7 @@ void HeadphoneSpatializer::computeGains() {
   }
   centerGain_ = (1.0f - nearFactor_) * volume_;
   roomGain_ = 0;
-  if ((flags_ & kPositionRange) && roomSize_ != 0.0f && range_ > kHeadRadius && roomFactor_ != 0.0f &&
+  if ((flags_ & HXMixEnable_Range) && roomSize_ != 0.0f && range_ > kHeadRadius && roomFactor_ != 0.0f &&
       minDistance_ > 0.0f) {
     float d = gainToDb(range_ / minDistance_);
     float exponent = d < 0 ? kNearRollup : kFarRolloff;
@@ -210,7 +210,7 @@ void HeadphoneSpatializer::update(int mode) {
       const float gains[2] = {pairLeft_, pairRight_};
       ramps_[kHeadphoneDirect].setFromPair(gains, positionless, steps);
       silenceFrom(1);
-    } else if (!(flags_ & kPosition3D)) {
+    } else if (!(flags_ & HXMixEnable_Positioning)) {
       ramps_[kHeadphoneDirect].setFromPair(headphonePlainPan()[azimuth_ / 3].data(), positionless, steps);
       silenceFrom(1);
     } else {
@@ -223,7 +223,7 @@ void HeadphoneSpatializer::update(int mode) {
         centreLeft = row[0] * centerPanGain() * centerGain_;
         centreRight = row[1] * centerPanGain() * centerGain_;
       }
-      const ElevationRow &e = elevationTable()[(flags_ & kPositionElevation) ? elevationIndex_ : kElevationLevel];
+      const ElevationRow &e = elevationTable()[(flags_ & HXMixEnable_Elevation) ? elevationIndex_ : kElevationLevel];
       float d0 = e[0] * directGain_;
       GainRampPair &direct = ramps_[kHeadphoneDirect];
       if (centerGain_ != 0.0f) {

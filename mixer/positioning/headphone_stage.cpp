@@ -16,7 +16,7 @@ HeadphoneStage::HeadphoneStage(const VoiceEngine *engine, int sampleRate, int bl
 int HeadphoneStage::init() {
   const int *rate = std::find(std::begin(kHeadphoneRates), std::end(kHeadphoneRates), sampleRate_);
   if (rate == std::end(kHeadphoneRates))
-    return kStageNotSupported;
+    return HXMixError_NotSupported;
   rateIndex_ = int(rate - std::begin(kHeadphoneRates));
 
   for (int c = 0; c < 2; ++c) {
@@ -33,12 +33,12 @@ int HeadphoneStage::init() {
     for (FilterNode *node : {side.frontTaps.get(), side.rearTaps.get(), side.diffuseTaps.get(), side.upper.get(),
                              side.lower.get(), side.rear.get(), side.passThrough.get()})
       if (!node)
-        return kStageNoMemory;
+        return HXMixError_NoMemory;
   }
   for (auto &bus : buses_) {
     bus.reset(engine_->createBuffer(blockFrames_));
     if (!bus)
-      return kStageNoMemory;
+      return HXMixError_NoMemory;
   }
   takePlan();
   return 0;

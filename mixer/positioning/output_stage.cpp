@@ -52,8 +52,8 @@ struct Placement {
   OutputStageFactory factory;
 };
 constexpr Placement kPlacements[] = {
-    {kPlacementSpeakers, createSpeakerStage},
-    {kPlacementHeadphones, createHeadphoneStage},
+    {HXMixPlacement_Speakers, createSpeakerStage},
+    {HXMixPlacement_Headphones, createHeadphoneStage},
 };
 } // namespace
 
@@ -61,7 +61,7 @@ int createOutputStage(int placement, OutputStage **out, const VoiceEngine *engin
   for (const Placement &p : kPlacements)
     if (p.number == placement)
       return p.factory(out, engine, sampleRate, blockFrames);
-  return kStageNotSupported;
+  return HXMixError_NotSupported;
 }
 
 } // namespace hx

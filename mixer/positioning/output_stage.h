@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "hxwavemix.h"
+
 #include "mixer/positioning/spatializer.h"
 
 // The per-session half of positioning: owns the mix buses every spatializer
@@ -20,19 +22,6 @@ struct OutputSides {
 // The sums as interleaved stereo frames.
 void sumSides16(const OutputSides &sides, int16_t *frames, int count);
 void sumSides8(const OutputSides &sides, uint8_t *frames, int count);
-
-// Option bits (the session's options).
-constexpr int kStageEnhancedRear = 1;
-constexpr int kStageCrossover = 2;
-constexpr int kStageSwapOutputs = 4;
-
-// Results of stage creation.
-constexpr int kStageNoMemory = 4;      // also: no filter row for the rate
-constexpr int kStageNotSupported = 33; // rate or placement
-
-// Speaker placements.
-constexpr int kPlacementSpeakers = 0;
-constexpr int kPlacementHeadphones = 1;
 
 class OutputStage {
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include "hxwavemix.h"
 #include "mixer/dsp/sample_kind.h"
 
 // The per-channel half of positioning: turns a channel's position, volume
@@ -8,11 +9,6 @@
 namespace hx {
 
 class OutputStage;
-
-// Bits of the channel's enable value that positioning reads.
-constexpr int kPosition3D = 1;
-constexpr int kPositionRange = 4;
-constexpr int kPositionElevation = 8;
 
 class Spatializer {
 public:

@@ -20,9 +20,9 @@ SpeakerSpatializer::SpeakerSpatializer(const BusPlan &plan) : plan_(plan) {
 }
 
 void SpeakerSpatializer::chooseTable() {
-  if (!(flags_ & kPosition3D))
+  if (!(flags_ & HXMixEnable_Positioning))
     panTable_ = &speakerPlainPan();
-  else if (stageOptions_ & kStageEnhancedRear)
+  else if (stageOptions_ & HXMixOption_EnhancedRear)
     panTable_ = &speakerRearEnhancedPan();
   else
     panTable_ = &speakerStandardPan();
@@ -107,7 +107,7 @@ void SpeakerSpatializer::update(int mode) {
   } else {
     const PanRow &row = (*panTable_)[azimuthIndex_];
     const PanRow &plain = speakerPlainPan()[azimuthIndex_];
-    bool elevated = (flags_ & kPosition3D) && (flags_ & kPositionElevation);
+    bool elevated = (flags_ & HXMixEnable_Positioning) && (flags_ & HXMixEnable_Elevation);
     const ElevationRow &e = elevationTable()[elevated ? elevationIndex_ : kElevationLevel];
     ramps_[kSpeakerDirect].setFromPair(&row[0], e[0] * g, steps);
     ramps_[kSpeakerVirtual].setFromPair(&row[2], e[0] * g, steps);

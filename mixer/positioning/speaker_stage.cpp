@@ -12,7 +12,7 @@ namespace hx {
 
 namespace {
 constexpr float kCrossoverHz = 75.0f;
-constexpr int kInitialOptions = kStageEnhancedRear | kStageCrossover;
+constexpr int kInitialOptions = HXMixOption_EnhancedRear | HXMixOption_Crossover;
 } // namespace
 
 SpeakerStage::SpeakerStage(const VoiceEngine *engine, int sampleRate, int blockFrames)
@@ -21,7 +21,7 @@ SpeakerStage::SpeakerStage(const VoiceEngine *engine, int sampleRate, int blockF
 int SpeakerStage::init() {
   const VirtualizerRow *row = findVirtualizerRow(sampleRate_);
   if (!row)
-    return kStageNotSupported;
+    return HXMixError_NotSupported;
   for (int c = 0; c < 2; ++c)
     if (int result = initSide(c, row->side[c], row->delay[c]))
       return result;
@@ -41,14 +41,14 @@ int SpeakerStage::initSide(int c, const ResonatorSpec &resonators, int delay) {
   buses_[2 * kSpeakerLower + c].reset(engine_->createBuffer(blockFrames_));
   for (int k = 0; k < kSpeakerBusPairs; ++k)
     if (!buses_[2 * k + c])
-      return kStageNoMemory;
+      return HXMixError_NoMemory;
   direct->setLead(directLead);
   virtualBus->setLead(virtualLead);
 
   Side &side = sides_[c];
   side.virtualizer.reset(engine_->createResonatorChain(&resonators));
   if (!side.virtualizer)
-    return kStageNoMemory;
+    return HXMixError_NoMemory;
   // The spatializers apply the (negative) resonator gain while they mix, so
   // the node only filters.
   side.virtualizer->absorbGain(virtualBus.get());
@@ -56,17 +56,17 @@ int SpeakerStage::initSide(int c, const ResonatorSpec &resonators, int delay) {
   side.upper.reset(designBiquadChainForRate(engine_, kSpeakerUpperFilter, 3, sampleRate_));
   side.lower.reset(designBiquadChainForRate(engine_, kSpeakerLowerFilter, 3, sampleRate_));
   if (!side.crossover || !side.upper || !side.lower)
-    return kStageNoMemory;
+    return HXMixError_NoMemory;
   return 0;
 }
 
 void SpeakerStage::setOptions(int flags) {
-  if (flags & kStageEnhancedRear)
-    flags |= kStageCrossover; // the rear table needs the crossover
-  if ((flags ^ options_) & kStageCrossover) {
+  if (flags & HXMixOption_EnhancedRear)
+    flags |= HXMixOption_Crossover; // the rear table needs the crossover
+  if ((flags ^ options_) & HXMixOption_Crossover) {
     for (int c = 0; c < 2; ++c) {
       SampleBuffer *virtualBus = buses_[2 * kSpeakerVirtual + c].get();
-      if (flags & kStageCrossover)
+      if (flags & HXMixOption_Crossover)
         sides_[c].crossover->absorbGain(virtualBus);
       else
         sides_[c].crossover->releaseGain(virtualBus);
@@ -103,7 +103,7 @@ void SpeakerStage::filter(int n) {
   SampleBuffer *biquadBuses[6] = {bus(kSpeakerUpper, 0), bus(kSpeakerUpper, 1), bus(kSpeakerLower, 0),
                                   bus(kSpeakerLower, 1)};
   int biquadCount = 4;
-  if (options_ & (kStageEnhancedRear | kStageCrossover))
+  if (options_ & (HXMixOption_EnhancedRear | HXMixOption_Crossover))
     for (int c = 0; c < 2; ++c) {
       biquads[biquadCount] = sides_[c].crossover.get();
       biquadBuses[biquadCount++] = virtualBuses[c];
@@ -114,7 +114,7 @@ void SpeakerStage::filter(int n) {
 OutputSides SpeakerStage::sides() const {
   OutputSides sides;
   for (int c = 0; c < 2; ++c) {
-    const int from = options_ & kStageSwapOutputs ? 1 - c : c;
+    const int from = options_ & HXMixOption_SwappedOutputs ? 1 - c : c;
     sides.direct[c] = bus(2 * kSpeakerDirect + from);
     sides.parts[c][0] = bus(2 * kSpeakerVirtual + from);
     sides.parts[c][1] = bus(2 * kSpeakerUpper + from);

@@ -62,7 +62,7 @@ void MixChannel::finishHead() {
 int MixChannel::render(int n) {
   if (paused || queue.empty() || !spatializer)
     return 0;
-  if (worldMode && (enable & 2) && source.motion.advance(float(n) / float(sampleRate)))
+  if (worldMode && (enable & HXMixEnable_SourceMotion) && source.motion.advance(float(n) / float(sampleRate)))
     dirty = 1;
   if (queue.head()->notStarted)
     startHead();

@@ -57,7 +57,7 @@ TEST(HeadphoneSpatializer, InterauralDifferencesAndWeightsByAzimuth) {
 
 TEST(HeadphoneSpatializer, DelaysReachTheDelayedPairsOnly) {
   HeadphoneFixture f;
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   f.spatializer.setAzimuth(90);
   f.render();
   for (int pair = 0; pair < kHeadphoneBusPairs; ++pair) {
@@ -71,7 +71,7 @@ TEST(HeadphoneSpatializer, DelaysReachTheDelayedPairsOnly) {
 
 TEST(HeadphoneSpatializer, NearFieldCentresThePartInsideTheHead) {
   HeadphoneFixture f;
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   f.spatializer.setRange(0.05f);
   f.render();
   EXPECT_NEAR(f.spatializer.nearFactor(), 0.4643f, 1e-4f);
@@ -92,13 +92,13 @@ TEST(HeadphoneSpatializer, DistanceAndRoomGains) {
   };
   const float room10 = dbToGain(gainToDb(2.0f) * -0.7f) * 0.5f;
   const Case cases[] = {
-      {1.0f, 1.0f, 1.0f, 0, kPosition3D, 1.0f, 0},
-      {2.0f, 1.0f, 1.0f, 0, kPosition3D, 0.5f, 0},
-      {2.0f, 1.0f, 0.5f, 0, kPosition3D, 1.0f / 1.5f, 0},
-      {2.0f, 1.0f, 0.0f, 0, kPosition3D, 1.0f, 0},
-      {2.0f, 1.0f, 1.0f, 10, kPosition3D, 0.5f, 0}, // no range flag: no room
-      {2.0f, 1.0f, 1.0f, 10, kPosition3D | kPositionRange, 0.5f, room10},
-      {2.0f, 0.0f, 1.0f, 10, kPosition3D | kPositionRange, 1.0f, 0}, // no minimum distance: no division
+      {1.0f, 1.0f, 1.0f, 0, HXMixEnable_Positioning, 1.0f, 0},
+      {2.0f, 1.0f, 1.0f, 0, HXMixEnable_Positioning, 0.5f, 0},
+      {2.0f, 1.0f, 0.5f, 0, HXMixEnable_Positioning, 1.0f / 1.5f, 0},
+      {2.0f, 1.0f, 0.0f, 0, HXMixEnable_Positioning, 1.0f, 0},
+      {2.0f, 1.0f, 1.0f, 10, HXMixEnable_Positioning, 0.5f, 0}, // no range flag: no room
+      {2.0f, 1.0f, 1.0f, 10, HXMixEnable_Positioning | HXMixEnable_Range, 0.5f, room10},
+      {2.0f, 0.0f, 1.0f, 10, HXMixEnable_Positioning | HXMixEnable_Range, 1.0f, 0}, // no minimum distance: no division
   };
   for (const Case &c : cases) {
     HeadphoneFixture f;
@@ -154,7 +154,7 @@ TEST(HeadphoneSpatializer, PositionlessModesUseTheDirectGain) {
   f.spatializer.setAzimuth(90);
   EXPECT_TRUE(f.spatializer.isDirty());
   // Stereo: pair 0 carries both sides, everything else is silent.
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   SampleSpan span = spanOf(f.source);
   f.spatializer.renderStereo(&span, &span, 8);
   EXPECT_NEAR(f.spatializer.pair(kHeadphoneDirect).left.target(), headphoneDirectGain(), 1e-6f);
@@ -164,7 +164,7 @@ TEST(HeadphoneSpatializer, PositionlessModesUseTheDirectGain) {
 
 TEST(HeadphoneSpatializer, GlidesUnlessNothingWasRendered) {
   HeadphoneFixture f;
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   f.spatializer.setRampLength(100);
   f.render(); // the first recomputation jumps
   EXPECT_EQ(f.spatializer.pair(kHeadphoneDirect).left.stepsLeft(), 0);

@@ -29,9 +29,9 @@ TEST(HeadphoneStage, AClickOnTheRightReachesTheLeftEarLaterAndQuieter) {
   };
   const Case cases[] = {{11025, 7}, {22050, 14}, {44100, 29}};
   for (const Case &c : cases) {
-    auto stage = makeStage(kPlacementHeadphones, c.rate);
+    auto stage = makeStage(HXMixPlacement_Headphones, c.rate);
     std::unique_ptr<Spatializer> s(stage->createSpatializer());
-    s->setFlags(kPosition3D);
+    s->setFlags(HXMixEnable_Positioning);
     s->setAzimuth(90);
     std::vector<int16_t> click(2 * kStageBlock, 0);
     click[100] = 20000;
@@ -52,24 +52,24 @@ TEST(HeadphoneStage, AClickOnTheRightReachesTheLeftEarLaterAndQuieter) {
 TEST(HeadphoneStage, SwappedOutputsDoNotApply) {
   std::vector<int16_t> source = noise(1000, 9000);
   auto render = [&](int options) {
-    auto stage = makeStage(kPlacementHeadphones, 22050);
+    auto stage = makeStage(HXMixPlacement_Headphones, 22050);
     stage->setOptions(options);
     std::unique_ptr<Spatializer> s(stage->createSpatializer());
-    s->setFlags(kPosition3D);
+    s->setFlags(HXMixEnable_Positioning);
     s->setAzimuth(60);
     return renderInBlocks(*stage, *s, source, kStageBlock);
   };
-  EXPECT_EQ(render(0), render(kStageSwapOutputs));
+  EXPECT_EQ(render(0), render(HXMixOption_SwappedOutputs));
 }
 
 TEST(HeadphoneStage, RoomSizeReachesOldAndNewSpatializers) {
-  auto stage = makeStage(kPlacementHeadphones, 22050);
+  auto stage = makeStage(HXMixPlacement_Headphones, 22050);
   std::unique_ptr<Spatializer> before(stage->createSpatializer());
   stage->setRoomSize(10.0f);
   EXPECT_EQ(static_cast<HeadphoneStage &>(*stage).roomSize(), 10.0f);
   std::unique_ptr<Spatializer> after(stage->createSpatializer());
   for (Spatializer *s : {before.get(), after.get()}) {
-    s->setFlags(kPosition3D | kPositionRange);
+    s->setFlags(HXMixEnable_Positioning | HXMixEnable_Range);
     s->setRange(2.0f);
     // 5 / 10 of the standard room, 2 m beyond the 1 m minimum distance.
     EXPECT_NEAR(static_cast<HeadphoneSpatializer *>(s)->roomGain(), 0.5f * dbToGain(gainToDb(2.0f) * -0.7f), 1e-6f);
@@ -77,10 +77,10 @@ TEST(HeadphoneStage, RoomSizeReachesOldAndNewSpatializers) {
 }
 
 TEST(HeadphoneStage, TheRoomAddsReflectionsAfterTheDirectSound) {
-  auto stage = makeStage(kPlacementHeadphones, 22050);
+  auto stage = makeStage(HXMixPlacement_Headphones, 22050);
   stage->setRoomSize(5.0f);
   std::unique_ptr<Spatializer> s(stage->createSpatializer());
-  s->setFlags(kPosition3D | kPositionRange);
+  s->setFlags(HXMixEnable_Positioning | HXMixEnable_Range);
   s->setRange(2.0f);
   std::vector<int16_t> click(16 * kStageBlock, 0);
   click[0] = 20000;

@@ -18,18 +18,18 @@ TEST(OutputStage, CreationByPlacementAndRate) {
     int placement, rate, result;
   };
   const Case cases[] = {
-      {kPlacementSpeakers, 11025, 0},
-      {kPlacementSpeakers, 22050, 0},
-      {kPlacementSpeakers, 44100, 0},
-      {kPlacementSpeakers, 48000, 4},
-      {kPlacementSpeakers, 12000, 4},
-      {kPlacementSpeakers, 32000, 4},
-      {kPlacementSpeakers, 8000, 33},
-      {kPlacementHeadphones, 11025, 0},
-      {kPlacementHeadphones, 22050, 0},
-      {kPlacementHeadphones, 44100, 0},
-      {kPlacementHeadphones, 48000, 33},
-      {kPlacementHeadphones, 8000, 33},
+      {HXMixPlacement_Speakers, 11025, 0},
+      {HXMixPlacement_Speakers, 22050, 0},
+      {HXMixPlacement_Speakers, 44100, 0},
+      {HXMixPlacement_Speakers, 48000, 4},
+      {HXMixPlacement_Speakers, 12000, 4},
+      {HXMixPlacement_Speakers, 32000, 4},
+      {HXMixPlacement_Speakers, 8000, 33},
+      {HXMixPlacement_Headphones, 11025, 0},
+      {HXMixPlacement_Headphones, 22050, 0},
+      {HXMixPlacement_Headphones, 44100, 0},
+      {HXMixPlacement_Headphones, 48000, 33},
+      {HXMixPlacement_Headphones, 8000, 33},
       {2, 22050, 33},
       {-1, 22050, 33},
   };
@@ -45,7 +45,7 @@ TEST(OutputStage, CreationByPlacementAndRate) {
     }
   }
   OutputStage *stage = nullptr;
-  EXPECT_EQ(createOutputStage(kPlacementSpeakers, &stage, floatEngine(), 22050, 0), 33);
+  EXPECT_EQ(createOutputStage(HXMixPlacement_Speakers, &stage, floatEngine(), 22050, 0), 33);
   EXPECT_EQ(stage, nullptr);
 }
 
@@ -55,7 +55,7 @@ struct StageCase {
 };
 
 std::string stageName(const testing::TestParamInfo<StageCase> &info) {
-  return std::string(info.param.placement == kPlacementSpeakers ? "Speakers" : "Headphones") +
+  return std::string(info.param.placement == HXMixPlacement_Speakers ? "Speakers" : "Headphones") +
          std::to_string(info.param.rate);
 }
 
@@ -65,7 +65,7 @@ protected:
   // A source somewhere up and to the right, in a room.
   static void place(OutputStage &stage, Spatializer &s) {
     stage.setRoomSize(8.0f);
-    s.setFlags(kPosition3D | kPositionRange | kPositionElevation);
+    s.setFlags(HXMixEnable_Positioning | HXMixEnable_Range | HXMixEnable_Elevation);
     s.setAzimuth(60);
     s.setElevation(20);
     s.setRange(3.0f);
@@ -108,7 +108,7 @@ TEST_P(EveryStage, AMovingSourceGlidesAlikeInBlocksOfAnyLength) {
   }
   // Default glides: 367 samples on speakers, a thirtieth of a second on
   // headphones; no gain moves by more than 1.
-  int glide = GetParam().placement == kPlacementSpeakers ? 367 : GetParam().rate / 30;
+  int glide = GetParam().placement == HXMixPlacement_Speakers ? 367 : GetParam().rate / 30;
   int allowed = 3 * 9000 / glide + 2;
   for (int k = 0; k < 2; ++k) {
     int worst = 0;
@@ -194,12 +194,12 @@ TEST_P(EveryStage, SpatializersAndStagesMayEndInEitherOrder) {
   late.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, EveryStage,
-                         testing::Values(StageCase{kPlacementSpeakers, 11025}, StageCase{kPlacementSpeakers, 22050},
-                                         StageCase{kPlacementSpeakers, 44100}, StageCase{kPlacementHeadphones, 11025},
-                                         StageCase{kPlacementHeadphones, 22050},
-                                         StageCase{kPlacementHeadphones, 44100}),
-                         stageName);
+INSTANTIATE_TEST_SUITE_P(
+    Stages, EveryStage,
+    testing::Values(StageCase{HXMixPlacement_Speakers, 11025}, StageCase{HXMixPlacement_Speakers, 22050},
+                    StageCase{HXMixPlacement_Speakers, 44100}, StageCase{HXMixPlacement_Headphones, 11025},
+                    StageCase{HXMixPlacement_Headphones, 22050}, StageCase{HXMixPlacement_Headphones, 44100}),
+    stageName);
 
 } // namespace
 } // namespace hx

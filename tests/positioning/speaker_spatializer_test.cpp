@@ -54,9 +54,9 @@ TEST(SpeakerSpatializer, AzimuthAndElevationIndices) {
 TEST(SpeakerSpatializer, PanTableFollowsFlagsAndStageOptions) {
   SpeakerFixture f;
   EXPECT_EQ(f.spatializer.panTable(), &speakerPlainPan());
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   EXPECT_EQ(f.spatializer.panTable(), &speakerStandardPan());
-  f.spatializer.setStageOptions(kStageEnhancedRear | kStageCrossover);
+  f.spatializer.setStageOptions(HXMixOption_EnhancedRear | HXMixOption_Crossover);
   EXPECT_EQ(f.spatializer.panTable(), &speakerRearEnhancedPan());
   f.spatializer.setFlags(0);
   EXPECT_EQ(f.spatializer.panTable(), &speakerPlainPan());
@@ -70,17 +70,17 @@ TEST(SpeakerSpatializer, TargetsFromTheTables) {
   };
   const float h = 0.70710677f;
   const Case cases[] = {
-      {kPosition3D, 0, 0, 0, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
-      {kPosition3D, 0, 90, 0, {0, 1}, {1, 0}, {0, 0}, {0, 0}},
-      {kPosition3D, 0, 180, 0, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
-      {kPosition3D, kStageEnhancedRear, 180, 0, {h, h}, {h, h}, {0, 0}, {0, 0}},
+      {HXMixEnable_Positioning, 0, 0, 0, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
+      {HXMixEnable_Positioning, 0, 90, 0, {0, 1}, {1, 0}, {0, 0}, {0, 0}},
+      {HXMixEnable_Positioning, 0, 180, 0, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
+      {HXMixEnable_Positioning, HXMixOption_EnhancedRear, 180, 0, {h, h}, {h, h}, {0, 0}, {0, 0}},
       // Elevation needs its flag; straight up everything goes to the upper
       // pair.
-      {kPosition3D, 0, 0, 90, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
-      {kPosition3D | kPositionElevation, 0, 0, 90, {0, 0}, {0, 0}, {h, h}, {0, 0}},
-      {kPosition3D | kPositionElevation, 0, 90, -90, {0, 0}, {0, 0}, {0, 0}, {0, 1}},
+      {HXMixEnable_Positioning, 0, 0, 90, {0.7f, 0.7f}, {0, 0}, {0, 0}, {0, 0}},
+      {HXMixEnable_Positioning | HXMixEnable_Elevation, 0, 0, 90, {0, 0}, {0, 0}, {h, h}, {0, 0}},
+      {HXMixEnable_Positioning | HXMixEnable_Elevation, 0, 90, -90, {0, 0}, {0, 0}, {0, 0}, {0, 1}},
       // 3D off: the plain table, never an elevation.
-      {kPositionElevation, 0, 0, 90, {h, h}, {0, 0}, {0, 0}, {0, 0}},
+      {HXMixEnable_Elevation, 0, 0, 90, {h, h}, {0, 0}, {0, 0}, {0, 0}},
   };
   for (const Case &c : cases) {
     SpeakerFixture f;
@@ -101,7 +101,7 @@ TEST(SpeakerSpatializer, TargetsFromTheTables) {
 
 TEST(SpeakerSpatializer, DistanceVolumeAndPairGains) {
   SpeakerFixture f;
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   f.spatializer.setRolloff(2.0f, 0.5f);
   f.spatializer.setRange(6.0f);
   EXPECT_NEAR(f.spatializer.distanceGain(), 0.5f,
@@ -121,7 +121,7 @@ TEST(SpeakerSpatializer, DistanceVolumeAndPairGains) {
 
 TEST(SpeakerSpatializer, RenderModesWriteTheirBuses) {
   SpeakerFixture f;
-  f.spatializer.setFlags(kPosition3D | kPositionElevation);
+  f.spatializer.setFlags(HXMixEnable_Positioning | HXMixEnable_Elevation);
   f.spatializer.setAzimuth(90);
   f.spatializer.setElevation(30);
   SampleSpan span = spanOf(f.source);
@@ -145,7 +145,7 @@ TEST(SpeakerSpatializer, RenderModesWriteTheirBuses) {
 
 TEST(SpeakerSpatializer, GlidesUnlessNothingWasRendered) {
   SpeakerFixture f;
-  f.spatializer.setFlags(kPosition3D);
+  f.spatializer.setFlags(HXMixEnable_Positioning);
   f.render();
   f.spatializer.endBlock();
   f.spatializer.setAzimuth(90);

@@ -22,7 +22,7 @@ TEST(SpeakerStage, LeadsKeepDirectAndVirtualInStep) {
   };
   const Case cases[] = {{44100, 2, 0}, {22050, 0, 0}, {11025, 0, 1}};
   for (const Case &c : cases) {
-    auto stage = makeStage(kPlacementSpeakers, c.rate);
+    auto stage = makeStage(HXMixPlacement_Speakers, c.rate);
     ASSERT_TRUE(stage) << c.rate;
     EXPECT_EQ(stage->sampleRate(), c.rate);
     for (int side = 0; side < 2; ++side) {
@@ -34,7 +34,7 @@ TEST(SpeakerStage, LeadsKeepDirectAndVirtualInStep) {
 }
 
 TEST(SpeakerStage, OptionsAndTheCrossoverGainHandOff) {
-  auto stage = makeStage(kPlacementSpeakers, 22050);
+  auto stage = makeStage(HXMixPlacement_Speakers, 22050);
   SpeakerStage &speakers = asSpeaker(*stage);
   EXPECT_EQ(speakers.options(), 3); // what creation sets
   auto *virtualLeft = static_cast<FloatBuffer *>(speakers.bus(2 * kSpeakerVirtual));
@@ -42,23 +42,23 @@ TEST(SpeakerStage, OptionsAndTheCrossoverGainHandOff) {
   speakers.setOptions(0);
   EXPECT_EQ(speakers.options(), 0);
   EXPECT_NEAR(virtualLeft->pendingGain, -0.0668235f, 1e-7f); // the resonator gain alone
-  speakers.setOptions(kStageCrossover);
+  speakers.setOptions(HXMixOption_Crossover);
   EXPECT_NEAR(virtualLeft->pendingGain, withCrossover, 1e-7f);
-  speakers.setOptions(kStageEnhancedRear); // implies the crossover: no second hand-off
+  speakers.setOptions(HXMixOption_EnhancedRear); // implies the crossover: no second hand-off
   EXPECT_EQ(speakers.options(), 3);
   EXPECT_NEAR(virtualLeft->pendingGain, withCrossover, 1e-7f);
 }
 
 TEST(SpeakerStage, OptionsReachEverySpatializer) {
-  auto stage = makeStage(kPlacementSpeakers, 22050);
+  auto stage = makeStage(HXMixPlacement_Speakers, 22050);
   std::unique_ptr<Spatializer> a(stage->createSpatializer());
-  stage->setOptions(kStageCrossover);
+  stage->setOptions(HXMixOption_Crossover);
   std::unique_ptr<Spatializer> b(stage->createSpatializer());
-  a->setFlags(kPosition3D);
-  b->setFlags(kPosition3D);
+  a->setFlags(HXMixEnable_Positioning);
+  b->setFlags(HXMixEnable_Positioning);
   EXPECT_EQ(static_cast<SpeakerSpatializer *>(a.get())->panTable(), &speakerStandardPan());
   EXPECT_EQ(static_cast<SpeakerSpatializer *>(b.get())->panTable(), &speakerStandardPan());
-  stage->setOptions(kStageEnhancedRear);
+  stage->setOptions(HXMixOption_EnhancedRear);
   EXPECT_EQ(static_cast<SpeakerSpatializer *>(a.get())->panTable(), &speakerRearEnhancedPan());
   EXPECT_EQ(static_cast<SpeakerSpatializer *>(b.get())->panTable(), &speakerRearEnhancedPan());
 }
@@ -66,14 +66,14 @@ TEST(SpeakerStage, OptionsReachEverySpatializer) {
 TEST(SpeakerStage, SwappedOutputsExchangeLeftAndRight) {
   std::vector<int16_t> source = noise(2000, 8000);
   auto render = [&](int options) {
-    auto stage = makeStage(kPlacementSpeakers, 44100);
+    auto stage = makeStage(HXMixPlacement_Speakers, 44100);
     stage->setOptions(options);
     std::unique_ptr<Spatializer> s(stage->createSpatializer());
-    s->setFlags(kPosition3D);
+    s->setFlags(HXMixEnable_Positioning);
     s->setAzimuth(60);
     return renderInBlocks(*stage, *s, source, kStageBlock);
   };
-  std::vector<int16_t> plain = render(3), swapped = render(3 | kStageSwapOutputs);
+  std::vector<int16_t> plain = render(3), swapped = render(3 | HXMixOption_SwappedOutputs);
   for (size_t i = 0; i < source.size(); ++i) {
     ASSERT_EQ(plain[2 * i], swapped[2 * i + 1]) << i;
     ASSERT_EQ(plain[2 * i + 1], swapped[2 * i]) << i;
@@ -83,9 +83,9 @@ TEST(SpeakerStage, SwappedOutputsExchangeLeftAndRight) {
 
 TEST(SpeakerStage, ASweepAroundTheListenerMovesFromLeftToRightAndBack) {
   for (int rate : {11025, 22050, 44100}) {
-    auto stage = makeStage(kPlacementSpeakers, rate);
+    auto stage = makeStage(HXMixPlacement_Speakers, rate);
     std::unique_ptr<Spatializer> s(stage->createSpatializer());
-    s->setFlags(kPosition3D);
+    s->setFlags(HXMixEnable_Positioning);
     s->setRampLength(64);
     // 36 positions of 1024 frames from 90 degrees left round to 90 left again.
     const int per = 1024;

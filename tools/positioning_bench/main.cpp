@@ -42,7 +42,7 @@ std::vector<int16_t> source() {
 template <typename Kind> void renderMono(benchmark::State &state, Kind &spatializer, Buses &buses, bool moving) {
   std::vector<int16_t> samples = source();
   hx::SampleSpan span{samples.data(), hx::SampleKind::Signed16};
-  spatializer.setFlags(hx::kPosition3D | hx::kPositionElevation);
+  spatializer.setFlags(HXMixEnable_Positioning | HXMixEnable_Elevation);
   spatializer.setRolloff(1.0f, 1.0f);
   spatializer.setAzimuth(30);
   spatializer.setElevation(15);
@@ -89,7 +89,7 @@ void EmptyStageBlock(benchmark::State &state) {
 
 BENCHMARK(HeadphoneRenderMono)->ArgName("moving")->Arg(0)->Arg(1);
 BENCHMARK(SpeakerRenderMono)->ArgName("moving")->Arg(0)->Arg(1);
-BENCHMARK(EmptyStageBlock)->ArgName("placement")->Arg(hx::kPlacementSpeakers)->Arg(hx::kPlacementHeadphones);
+BENCHMARK(EmptyStageBlock)->ArgName("placement")->Arg(HXMixPlacement_Speakers)->Arg(HXMixPlacement_Headphones);
 
 } // namespace
 

@@ -22,13 +22,13 @@ struct Position {
 };
 
 struct Options {
-  int placement = hx::kPlacementHeadphones;
+  int placement = HXMixPlacement_Headphones;
   int rate = 22050;
   int bits = 16;
   std::string signal = "noise";
   float seconds = 1.0f;
   float room = 0;
-  int flags = hx::kPosition3D | hx::kPositionRange | hx::kPositionElevation;
+  int flags = HXMixEnable_Positioning | HXMixEnable_Range | HXMixEnable_Elevation;
   int stageOptions = 3;
   std::string out;
   std::vector<Position> positions;
@@ -55,9 +55,9 @@ bool parse(int argc, char **argv, Options *o) {
       if (!v)
         return false;
       if (arg == "--stage" && std::strcmp(v, "speakers") == 0)
-        o->placement = hx::kPlacementSpeakers;
+        o->placement = HXMixPlacement_Speakers;
       else if (arg == "--stage" && std::strcmp(v, "headphones") == 0)
-        o->placement = hx::kPlacementHeadphones;
+        o->placement = HXMixPlacement_Headphones;
       else if (arg == "--rate")
         o->rate = std::atoi(v);
       else if (arg == "--bits")
