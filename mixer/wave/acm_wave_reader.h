@@ -1,7 +1,7 @@
 #pragma once
 #include "mixer/platform/codec_manager.h"
 #include "mixer/wave/sample_block.h"
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 #include "mixer/wave/wave_reader.h"
 
 #include <cstdint>

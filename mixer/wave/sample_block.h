@@ -1,5 +1,5 @@
 #pragma once
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 
 #include <cstdint>
 #include <memory>

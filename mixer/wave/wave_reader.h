@@ -1,7 +1,7 @@
 #pragma once
 #include "mixer/dsp/sample_kind.h"
 #include "mixer/dsp/voice_engine.h"
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 
 #include <cstdint>
 

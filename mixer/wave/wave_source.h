@@ -1,6 +1,6 @@
 #pragma once
 #include "mixer/dsp/voice_engine.h"
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 #include "mixer/wave/wave_reader.h"
 
 #include <cstdint>

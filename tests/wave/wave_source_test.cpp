@@ -1,5 +1,5 @@
 #include "mixer/wave/buffer_wave_source.h"
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 
 #include "tests/support/wav_builder.h"
 

@@ -4,7 +4,7 @@
 #include "mixer/wave/acm_wave_reader.h"
 #include "mixer/wave/adpcm_blocks.h"
 #include "mixer/wave/adpcm_codecs.h"
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Nanoseconds per frame of a wave reader delivering blocks of 256 frames:
 // zero-copy mono, split stereo, and pitch-stepped forms of 16-bit PCM.
 #include "mixer/wave/buffer_wave_source.h"
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 
 #include <benchmark/benchmark.h>
 

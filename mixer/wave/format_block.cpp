@@ -1,4 +1,4 @@
-#include "mixer/wave/wave_format.h"
+#include "mixer/wave/format_block.h"
 
 #include <algorithm>
 #include <cstring>
