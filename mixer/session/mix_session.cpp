@@ -2,10 +2,11 @@
 
 #include "mixer/dsp/processor_probe.h"
 #include "mixer/dsp/voice_engine.h"
+#include "mixer/output/config_file.h"
+#include "mixer/output/device_selection.h"
 #include "mixer/output/output_device.h"
 #include "mixer/platform/lock.h"
 #include "mixer/positioning/output_stage.h"
-#include "mixer/session/device_selection.h"
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
 #include "mixer/session/session_registry.h"
@@ -35,7 +36,11 @@ void *newScratch(int blockFrames) { return ::operator new(std::size_t(blockFrame
 int MixSession::create(const MixConfig &config, MixSession *&out) {
   out = nullptr;
   OutputDevice *device = nullptr;
-  if (int error = selectOutputDevice(config, device))
+  // The session keeps its share of the reader while the device is chosen.
+  std::shared_ptr<ConfigFile> reader = sharedConfigReader();
+  if (!reader)
+    return HXMixError_NoMemory;
+  if (int error = selectOutputDevice(config, *reader, device))
     return error;
   MixSession *session = new (std::nothrow) MixSession;
   if (!session) {

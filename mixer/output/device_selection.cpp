@@ -1,4 +1,4 @@
-#include "mixer/session/device_selection.h"
+#include "mixer/output/device_selection.h"
 
 #include "mixer/output/config_file.h"
 #include "mixer/output/direct_sound_device.h"
@@ -7,7 +7,6 @@
 #include "mixer/platform/direct_sound_backend.h"
 #include "mixer/platform/module.h"
 #include "mixer/platform/wave_out_backend.h"
-#include "mixer/session/library_state.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,12 +49,8 @@ int createDirectSoundDevice(const MixConfig &config, const WaveFormat &format, u
 
 } // namespace
 
-int selectOutputDevice(const MixConfig &config, OutputDevice *&device) {
+int selectOutputDevice(const MixConfig &config, ConfigFile &file, OutputDevice *&device) {
   device = nullptr;
-  std::shared_ptr<ConfigFile> reader = sharedConfigReader();
-  if (!reader)
-    return HXMixError_NoMemory;
-  ConfigFile &file = *reader;
 
   if (int error = checkAudioBackend())
     return error;
