@@ -16,19 +16,6 @@ using hx::api::withSession;
 
 namespace {
 
-void openOne(MixSession &session, MixChannel &channel) {
-  channel.open = 1;
-  session.openChannels.append(&channel);
-}
-
-void closeOne(MixSession &session, MixChannel &channel) {
-  if (!channel.open)
-    return;
-  channel.flush();
-  channel.open = 0;
-  session.openChannels.remove(&channel);
-}
-
 // Every negative count of loops plays forever, as -1 does.
 int loopsOf(int loops) { return loops < 0 ? -1 : loops; }
 
@@ -58,25 +45,25 @@ uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION handle, int channel, int type) 
       MixChannel *target = session.channelAt(channel);
       if (!target || target->open)
         return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
-      openOne(session, *target);
+      session.openChannel(*target);
       return HXMixResult_NoError;
     }
     case HXMixOpen_All:
       for (int i = 0; i < session.channelCount; ++i)
         if (!session.channels[i]->open)
-          openOne(session, *session.channels[i]);
+          session.openChannel(*session.channels[i]);
       return HXMixResult_NoError;
     case HXMixOpen_First:
       if (channel < 1 || channel > session.channelCount)
         return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
       for (int i = channel - 1; i >= 0; --i)
         if (!session.channels[i]->open)
-          openOne(session, *session.channels[i]);
+          session.openChannel(*session.channels[i]);
       return HXMixResult_NoError;
     case HXMixOpen_Free:
       for (int i = 0; i < session.channelCount; ++i)
         if (!session.channels[i]->open) {
-          openOne(session, *session.channels[i]);
+          session.openChannel(*session.channels[i]);
           return uint32_t(i);
         }
       return fail(HXMixError_NoChannel, HXMixResult_Error);
@@ -87,7 +74,8 @@ uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION handle, int channel, int type) 
 }
 
 uint32_t HXWINAPI HXWaveMixCloseChannel(HXSESSION handle, int channel, uint32_t flags) {
-  return forChannels(handle, channel, flags, closeOne);
+  return forChannels(handle, channel, flags,
+                     [](MixSession &session, MixChannel &target) { session.closeChannel(target); });
 }
 
 int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
@@ -103,7 +91,7 @@ int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
   if (!found)
     return -1;
   if (!(uint32_t(mode) & HXMixFind_NoReserve))
-    found->reserved = 1;
+    found->reserve();
   return found->index;
 }
 
@@ -204,11 +192,12 @@ uint32_t HXWINAPI HXWaveMixFlushChannel(HXSESSION handle, int channel, uint32_t 
 }
 
 uint32_t HXWINAPI HXWaveMixPauseChannel(HXSESSION handle, int channel, uint32_t flags) {
-  return forChannels(handle, channel, flags, [](MixSession &, MixChannel &target) { target.paused = 1; });
+  return forChannels(handle, channel, flags, [](MixSession &, MixChannel &target) { target.setPaused(true); });
 }
 
 uint32_t HXWINAPI HXWaveMixRestartChannel(HXSESSION handle, int channel, uint32_t flags) {
-  uint32_t result = forChannels(handle, channel, flags, [](MixSession &, MixChannel &target) { target.paused = 0; });
+  uint32_t result =
+      forChannels(handle, channel, flags, [](MixSession &, MixChannel &target) { target.setPaused(false); });
   if (result == HXMixResult_NoError)
     withSession(handle, [](MixSession &session) {
       session.pumpDevice();

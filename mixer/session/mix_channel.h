@@ -28,6 +28,10 @@ public:
   void stop(bool atLoopEnd);
   // Destroys every queued entry without notification.
   void flush();
+  // A paused channel keeps its queue and renders nothing.
+  void setPaused(bool on) { paused = on ? 1 : 0; }
+  // Handed out by HXWaveMixFindChannel: reserved until an entry is queued.
+  void reserve() { reserved = 1; }
   // Removes the queued entries that use the wave, without notification.
   void removeEntriesUsing(const WaveData *wave);
   // Milliseconds from now until everything queued has played (negative

@@ -113,6 +113,21 @@ MixChannel *MixSession::channelAt(int channel) const {
   return channel >= 0 && channel < channelCount ? channels[channel] : nullptr;
 }
 
+void MixSession::openChannel(MixChannel &channel) {
+  if (channel.open)
+    return;
+  channel.open = 1;
+  openChannels.append(&channel);
+}
+
+void MixSession::closeChannel(MixChannel &channel) {
+  if (!channel.open)
+    return;
+  channel.flush();
+  channel.open = 0;
+  openChannels.remove(&channel);
+}
+
 // A stage that cannot be made, or a channel that cannot get its spatializer,
 // leaves the session without a stage and with no placement: it mixes silence
 // and the next request for any placement builds the stage again.

@@ -1,9 +1,9 @@
 #pragma once
 #include "hxwavemix.h"
+#include "mixer/base/intrusive_list.h"
 #include "mixer/output/profile_counters.h"
 #include "mixer/output/render_client.h"
 #include "mixer/session/geometry.h"
-#include "mixer/base/intrusive_list.h"
 #include "mixer/session/play_entry.h"
 #include "mixer/session/setting_change.h"
 
@@ -52,6 +52,10 @@ public:
 
   // Null for a number outside the table.
   MixChannel *channelAt(int channel) const;
+  // An open channel joins the channels the mix step renders; closing one
+  // flushes it first. Neither changes it otherwise.
+  void openChannel(MixChannel &channel);
+  void closeChannel(MixChannel &channel);
   // 0, or the last-error number (33 unknown placement, 4, or the stage's).
   int setSpeakerPlacement(int placement);
   void setOptions(uint32_t values, uint32_t mask);
