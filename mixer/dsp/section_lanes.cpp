@@ -74,6 +74,24 @@ template <int kLanes> void keepStates(const SectionLane lanes[], int laneCount, 
   }
 }
 
+// Each lane's samples; lanes beyond laneCount read and write a scratch group
+// of their own, which never moves on.
+template <int kLanes> struct LaneSamples {
+  alignas(32) float pad[kLanes] = {};
+  float *x[kLanes];
+  int advance[kLanes];
+  LaneSamples(const SectionLane lanes[], int laneCount) {
+    for (int l = 0; l < kLanes; ++l) {
+      x[l] = l < laneCount ? lanes[l].x : pad;
+      advance[l] = l < laneCount ? 1 : 0;
+    }
+  }
+  void moveOn(int n) {
+    for (int l = 0; l < kLanes; ++l)
+      x[l] += n * advance[l];
+  }
+};
+
 // The chains' gains, which scale the samples on the way into the first
 // section; false when all of them are 1.
 template <int kLanes> bool laneGains(const SectionLane lanes[], int laneCount, int first, float gains[kLanes]) {
@@ -101,14 +119,8 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
     pass.state[k][1] = _mm_load_ps(rows.state[1]);
     pass.keep[k] = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(_mm_load_ps(rows.live)), 31));
   }
-  // Lanes beyond laneCount read and write a scratch group of their own.
-  alignas(16) float pad[4] = {};
-  float *x[kSectionLanes];
-  int advance[kSectionLanes];
-  for (int l = 0; l < kSectionLanes; ++l) {
-    x[l] = l < laneCount ? lanes[l].x : pad;
-    advance[l] = l < laneCount ? 1 : 0;
-  }
+  LaneSamples<4> lane(lanes, laneCount);
+  float *const *x = lane.x;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     __m128 t0 = _mm_loadu_ps(x[0]), t1 = _mm_loadu_ps(x[1]), t2 = _mm_loadu_ps(x[2]), t3 = _mm_loadu_ps(x[3]);
@@ -128,17 +140,15 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
     _mm_storeu_ps(x[1], t1);
     _mm_storeu_ps(x[2], t2);
     _mm_storeu_ps(x[3], t3);
-    for (int l = 0; l < kSectionLanes; ++l)
-      x[l] += 4 * advance[l];
+    lane.moveOn(4);
   }
   for (; i < n; ++i) {
     alignas(16) float v[4] = {*x[0], *x[1], *x[2], *x[3]};
     const __m128 in = _mm_load_ps(v);
     _mm_store_ps(v, pass.run(scaled ? _mm_mul_ps(in, gain) : in));
-    for (int l = 0; l < kSectionLanes; ++l) {
+    for (int l = 0; l < 4; ++l)
       *x[l] = v[l];
-      x[l] += advance[l];
-    }
+    lane.moveOn(1);
   }
   for (int k = 0; k < kSections; ++k) {
     alignas(16) float state[2][4];
@@ -197,13 +207,8 @@ HX_WIDE void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, 
     }
     return v;
   };
-  alignas(32) float pad[kLanes] = {};
-  float *x[kLanes];
-  int advance[kLanes];
-  for (int l = 0; l < kLanes; ++l) {
-    x[l] = l < laneCount ? lanes[l].x : pad;
-    advance[l] = l < laneCount ? 1 : 0;
-  }
+  LaneSamples<kLanes> lane(lanes, laneCount);
+  float *const *x = lane.x;
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
     __m256 r[kLanes];
@@ -213,10 +218,9 @@ HX_WIDE void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, 
     for (int j = 0; j < kLanes; ++j)
       r[j] = run(scaled ? _mm256_mul_ps(r[j], gain) : r[j]);
     transpose8(r);
-    for (int l = 0; l < kLanes; ++l) {
+    for (int l = 0; l < kLanes; ++l)
       _mm256_storeu_ps(x[l], r[l]);
-      x[l] += kLanes * advance[l];
-    }
+    lane.moveOn(kLanes);
   }
   for (; i < n; ++i) {
     alignas(32) float v[kLanes];
@@ -224,10 +228,9 @@ HX_WIDE void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, 
       v[l] = *x[l];
     const __m256 in = _mm256_load_ps(v);
     _mm256_store_ps(v, run(scaled ? _mm256_mul_ps(in, gain) : in));
-    for (int l = 0; l < kLanes; ++l) {
+    for (int l = 0; l < kLanes; ++l)
       *x[l] = v[l];
-      x[l] += advance[l];
-    }
+    lane.moveOn(1);
   }
   for (int k = 0; k < kSections; ++k) {
     alignas(32) float kept[2][kLanes];
