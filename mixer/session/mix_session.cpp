@@ -1,11 +1,11 @@
 #include "mixer/session/mix_session.h"
 
+#include "mixer/base/lock.h"
 #include "mixer/dsp/processor_probe.h"
 #include "mixer/dsp/voice_engine.h"
 #include "mixer/output/config_file.h"
 #include "mixer/output/device_selection.h"
 #include "mixer/output/output_device.h"
-#include "mixer/platform/lock.h"
 #include "mixer/positioning/output_stage.h"
 #include "mixer/session/library_state.h"
 #include "mixer/session/mix_channel.h"
