@@ -144,25 +144,36 @@ private:
   std::vector<uint8_t> scene_, texture_, none_;
 };
 
-// The program started as its entry does, in a folder of its own holding
-// the eight waves (short tones), with the sound recorded.
-class ProgramTest : public ::testing::Test {
-protected:
-  void SetUp() override {
+// A folder of the test's own holding the eight waves (short tones), the
+// working directory while it lives.
+class WaveFolder {
+public:
+  WaveFolder() {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::current_path() / (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    previous_ = std::filesystem::current_path();
+    path = previous_ / (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
     hx::test::Bytes wave = hx::test::pcmWave(1, 22050, 16, hx::test::rampSamples16(100));
     for (const ObjectSlot &slot : objectSlots())
-      hx::test::writeFile((folder / slot.name).string(), std::string(wave.begin(), wave.end()));
-    previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+      hx::test::writeFile((path / slot.name).string(), std::string(wave.begin(), wave.end()));
+    std::filesystem::current_path(path);
   }
-  void TearDown() override {
-    program.releaseAll();
-    std::filesystem::current_path(previousFolder);
-  }
+  ~WaveFolder() { std::filesystem::current_path(previous_); }
+  WaveFolder(const WaveFolder &) = delete;
+  WaveFolder &operator=(const WaveFolder &) = delete;
+
+  std::filesystem::path path;
+
+private:
+  std::filesystem::path previous_;
+};
+
+// The program started as its entry does, in a folder of its own, with the
+// sound recorded.
+class ProgramTest : public ::testing::Test {
+protected:
+  void TearDown() override { program.releaseAll(); }
 
   // Startup: graphics, sound, the scene file and the objects.
   void start() {
@@ -180,10 +191,8 @@ protected:
   ObjectSlot &slot(int i) { return program.objects().slots[std::size_t(i)]; }
   scene::Vec3 position(int i) { return program.objects().frames[std::size_t(i)]->getPosition(*app().scene); }
   scene::Vec3 velocity(int i) { return program.objects().frames[std::size_t(i)]->getVelocity(*app().scene, false); }
-  // The buffer name of object i in the log (the buffers are made in object order).
-  static std::string buffer(int i) { return "buffer" + std::to_string(i); }
 
-  std::filesystem::path folder, previousFolder;
+  WaveFolder folder;
   CallLog log;
   RecordingSound sound{log};
   RecordingWindow window;

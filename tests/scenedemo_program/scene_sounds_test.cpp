@@ -125,7 +125,7 @@ TEST_F(Sounds, SoundingObjectsFollowTheirFramesAtOnce) {
 }
 
 TEST_F(Sounds, AMissingWaveIsReportedOnceAndTheOthersWork) {
-  std::filesystem::remove(folder / "block322.wav");
+  std::filesystem::remove(folder.path / "block322.wav");
   start();
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0], (std::pair<std::string, std::string>{"Wave resource Load failure!", "D3DRM Fatal Error"}));
