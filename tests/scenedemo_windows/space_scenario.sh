@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A user starts hxdemo, waits, presses Space (all sounds on), then 5 to 8
+# (the fliers off) and 1 to 4 (the cubes off) on the X display, while the
+# program plays into a sink that hears nothing else. Before Space the sink
+# is silent; after it, it carries sound; with the fliers off the cubes still
+# sound, and with the cubes off too it is silent again. The fliers' share
+# changes as they cross, so the cubes' share is heard alone. A screenshot of
+# the window shows the scene (kept as space_scenario/hxdemo.png).
+# Usage: space_scenario.sh HXDEMO.EXE SCENE_ASSETS (in the test's folder)
+set -euo pipefail
+demo=$1 assets=$2
+# shellcheck source=../../run
+source "$(dirname "$0")/../../run"
+work=$PWD/space_scenario
+rm -rf "$work"
+mkdir -p "$work"
+cleanup() {
+  [ -n "${parec_pid:-}" ] && kill -INT "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  kill "$display_pid" 2>/dev/null || true
+  stop_sink
+  rm -rf "$work/wine"
+}
+trap cleanup EXIT
+
+start_display 8
+start_sink "hxdemo_space_$$"
+prepare_prefix "$work/wine"
+set_managed N
+
+recording=$work/recording.wav
+parec -d "$PULSE_SINK.monitor" --latency-msec=20 --file-format=wav --format=s16le --rate=44100 --channels=2 \
+  "$recording" &
+parec_pid=$!
+calc() { awk "BEGIN { print ($*) }"; }
+# Seconds recorded so far: the recording's own length places each event.
+since() { calc "($(stat -c %s "$recording" 2>/dev/null || echo 44) - 44) / (44100 * 4)"; }
+
+(cd "$assets" && exec wine "$demo") &
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Halvix: DirectSound Demo$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "space_scenario: the window did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+sleep 3
+quiet_end=$(since)
+xdotool key space
+sleep 4
+all_end=$(since)
+xdotool key 5 6 7 8
+sleep 4
+cubes_end=$(since)
+xdotool key 1 2 3 4
+sleep 3
+none_end=$(since)
+import -window "$window" "$work/hxdemo.png"
+xdotool key Escape
+for _ in $(seq 50); do
+  pgrep -f 'hxdemo[.]exe' >/dev/null || break
+  sleep 0.2
+done
+
+# RMS of both channels between two moments, in dBFS (-inf as -200).
+level() {
+  sox "$recording" -n trim "$1" "=$2" stats 2>&1 | awk '/^RMS lev dB/ { l = ($5 == "-inf") ? -200 : $5;
+    r = ($6 == "-inf") ? -200 : $6; print ((l > r) ? l : r) }'
+}
+quiet=$(level 0.3 "$(calc "$quiet_end - 0.3")")
+all=$(level "$(calc "$quiet_end + 1")" "$all_end")
+cubes=$(level "$(calc "$all_end + 1")" "$cubes_end")
+none=$(level "$(calc "$cubes_end + 1")" "$none_end")
+lit=$(convert "$work/hxdemo.png" -colorspace gray -threshold 2% -format '%[fx:mean]' info:)
+echo "space_scenario: before Space $quiet dB, all sounds $all dB, the cubes alone $cubes dB, nothing on $none dB;" \
+  "$lit of the window lit"
+ok=1
+[ "$(calc "$quiet < -80")" = 1 ] || { echo "space_scenario: sound before Space" >&2; ok=0; }
+[ "$(calc "$all > -50")" = 1 ] || { echo "space_scenario: no sound after Space" >&2; ok=0; }
+[ "$(calc "$cubes > -60")" = 1 ] || { echo "space_scenario: the cubes do not sound" >&2; ok=0; }
+[ "$(calc "$none < -80")" = 1 ] || { echo "space_scenario: sound with every object off" >&2; ok=0; }
+[ "$(calc "$lit > 0.2")" = 1 ] || { echo "space_scenario: the window shows no scene" >&2; ok=0; }
+[ "$ok" = 1 ]
