@@ -76,8 +76,8 @@ bool checkRm(SceneWindow &window, uint32_t result, int severity) {
 bool checkDs(SceneWindow &window, uint32_t result, int severity) {
   if (result == 0)
     return true;
-  return report(window, soundResultText(result), severity < 0 ? soundResultSeverity(result) : severity,
-                "DS3D Warning", "DS3D Fatal Error");
+  return report(window, soundResultText(result), severity < 0 ? soundResultSeverity(result) : severity, "DS3D Warning",
+                "DS3D Fatal Error");
 }
 
 } // namespace hxdemo

@@ -1,7 +1,7 @@
 #include "scenedemo/program/scene_graphics.h"
 
-#include "scenedemo/program/check_result.h"
 #include "scenedemo/files/x_file.h"
+#include "scenedemo/program/check_result.h"
 
 namespace hxdemo {
 

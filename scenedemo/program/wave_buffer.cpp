@@ -62,7 +62,8 @@ std::unique_ptr<SoundBuffer3D> loadWaveBuffer(Sound3D &sound, const char *name) 
   close(file);
   if (view == MAP_FAILED)
     return nullptr;
-  std::unique_ptr<SoundBuffer3D> buffer = bufferOf(sound, static_cast<const uint8_t *>(view), std::size_t(info.st_size));
+  std::unique_ptr<SoundBuffer3D> buffer =
+      bufferOf(sound, static_cast<const uint8_t *>(view), std::size_t(info.st_size));
   munmap(view, std::size_t(info.st_size));
   return buffer;
 }

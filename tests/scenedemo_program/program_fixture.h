@@ -122,7 +122,7 @@ public:
   void checkRendererItem(int position, bool checked) override { rendererChecks[position] = checked; }
   void showFps(int rate) override { fps.push_back(rate); }
   ResourceBytes resource(const char *type, int number) override {
-    const std::vector<uint8_t> &bytes = std::string(type) == "XFILE" && number == IDR_SCENE ? scene_
+    const std::vector<uint8_t> &bytes = std::string(type) == "XFILE" && number == IDR_SCENE       ? scene_
                                         : std::string(type) == "TEXTURE" && number == IDR_TEXTURE ? texture_
                                                                                                   : none_;
     return {bytes.empty() ? nullptr : bytes.data(), bytes.size()};

@@ -10,8 +10,14 @@ using Sounds = ProgramTest;
 // The calls that start object i's sound, as every start makes them.
 std::vector<std::string> startCalls(int i, scene::Vec3 velocity) {
   std::string b = "buffer" + std::to_string(i);
-  return {b + " stop",           b + " position 0", b + " volume 0", b + " min 500 deferred", b + " max 3000 deferred",
-          b + " velocity " + vec(velocity) + " deferred", "commit", b + " play looping"};
+  return {b + " stop",
+          b + " position 0",
+          b + " volume 0",
+          b + " min 500 deferred",
+          b + " max 3000 deferred",
+          b + " velocity " + vec(velocity) + " deferred",
+          "commit",
+          b + " play looping"};
 }
 
 TEST_F(Sounds, OpeningSetsTheListenerFactorsAndTheSceneStartsSilent) {
@@ -128,7 +134,8 @@ TEST_F(Sounds, AMissingWaveIsReportedOnceAndTheOthersWork) {
   std::filesystem::remove(folder.path / "block322.wav");
   start();
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], (std::pair<std::string, std::string>{"Wave resource Load failure!", "D3DRM Fatal Error"}));
+  EXPECT_EQ(window.messages[0],
+            (std::pair<std::string, std::string>{"Wave resource Load failure!", "D3DRM Fatal Error"}));
   EXPECT_EQ(sound.buffers, 7);
   EXPECT_EQ(object(1).buffer, nullptr);
   program.command(IDM_ALL_SOUNDS);
@@ -158,7 +165,8 @@ TEST_P(SoundOpening, AFailedStepAsksAbortRetryOrIgnore) {
     boxes += m.first == "DirectSound 3D could not initialize" && m.second == "Warning";
   EXPECT_EQ(boxes, c.boxes);
   // "No sound driver available" is a warning of its own first.
-  EXPECT_EQ(window.messages.front(), (std::pair<std::string, std::string>{"No sound driver available", "DS3D Warning"}));
+  EXPECT_EQ(window.messages.front(),
+            (std::pair<std::string, std::string>{"No sound driver available", "DS3D Warning"}));
   EXPECT_EQ(log.starting("close").size(), 1u);
 }
 

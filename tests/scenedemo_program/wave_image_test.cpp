@@ -55,10 +55,10 @@ TEST(WaveImage, RefusesWhatIsNotAWholeWave) {
   Bytes liar = hx::test::riff({hx::test::chunk("fmt ", format16()), hx::test::chunk("data", samples())});
   liar[4] = 0xFF, liar[5] = 0xFF, liar[6] = 0xFF, liar[7] = 0x7F; // a RIFF size beyond the image
   liar.resize(liar.size() - 4);
-  for (const Bytes &image : {hx::test::riff({hx::test::chunk("fmt ", twelve), hx::test::chunk("data", samples())}),
-                             hx::test::riff({hx::test::chunk("data", samples())}),
-                             hx::test::riff({hx::test::chunk("fmt ", format16())}),
-                             hx::test::riff({hx::test::chunk("fmt ", format16())}, "AVI "), truncated, liar, Bytes{}})
+  for (const Bytes &image :
+       {hx::test::riff({hx::test::chunk("fmt ", twelve), hx::test::chunk("data", samples())}),
+        hx::test::riff({hx::test::chunk("data", samples())}), hx::test::riff({hx::test::chunk("fmt ", format16())}),
+        hx::test::riff({hx::test::chunk("fmt ", format16())}, "AVI "), truncated, liar, Bytes{}})
     EXPECT_FALSE(parse(image).ok) << image.size();
 }
 

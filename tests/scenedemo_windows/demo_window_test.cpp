@@ -20,7 +20,6 @@ bool eightBitDisplay() {
 
 using Window = WindowTest;
 
-
 TEST_F(Window, StartsWithItsTitleChecksAndStatusBar) {
   REQUIRE_8_BITS();
   ASSERT_TRUE(startWindow());
@@ -104,15 +103,21 @@ TEST_F(Window, TheAcceleratorTableHoldsEveryKey) {
   std::map<int, std::pair<int, int>> keys; // command: key, modifiers
   for (int i = 0; i < count; ++i)
     keys[table[i].cmd] = {table[i].key, table[i].fVirt & ~FNOINVERT};
-  const std::map<int, std::pair<int, int>> expected = {
-      {IDM_EXIT, {VK_ESCAPE, FVIRTKEY}},          {IDM_POINTS, {'P', FVIRTKEY | FCONTROL}},
-      {IDM_WIREFRAME, {'W', FVIRTKEY | FCONTROL}}, {IDM_SOLID, {'S', FVIRTKEY | FCONTROL}},
-      {IDM_FULL_SCREEN, {'F', FVIRTKEY | FCONTROL}}, {IDM_RESET_CAMERA, {VK_HOME, FVIRTKEY}},
-      {IDM_ALL_SOUNDS, {VK_SPACE, FVIRTKEY}},     {IDM_RED_CUBE, {'1', FVIRTKEY}},
-      {IDM_BLUE_CUBE, {'2', FVIRTKEY}},           {IDM_MAGENTA_CUBE, {'3', FVIRTKEY}},
-      {IDM_CYAN_CUBE, {'4', FVIRTKEY}},           {IDM_BLUE_UFO, {'5', FVIRTKEY}},
-      {IDM_GREEN_UFO, {'6', FVIRTKEY}},           {IDM_RED_UFO, {'7', FVIRTKEY}},
-      {IDM_HELICOPTER, {'8', FVIRTKEY}}};
+  const std::map<int, std::pair<int, int>> expected = {{IDM_EXIT, {VK_ESCAPE, FVIRTKEY}},
+                                                       {IDM_POINTS, {'P', FVIRTKEY | FCONTROL}},
+                                                       {IDM_WIREFRAME, {'W', FVIRTKEY | FCONTROL}},
+                                                       {IDM_SOLID, {'S', FVIRTKEY | FCONTROL}},
+                                                       {IDM_FULL_SCREEN, {'F', FVIRTKEY | FCONTROL}},
+                                                       {IDM_RESET_CAMERA, {VK_HOME, FVIRTKEY}},
+                                                       {IDM_ALL_SOUNDS, {VK_SPACE, FVIRTKEY}},
+                                                       {IDM_RED_CUBE, {'1', FVIRTKEY}},
+                                                       {IDM_BLUE_CUBE, {'2', FVIRTKEY}},
+                                                       {IDM_MAGENTA_CUBE, {'3', FVIRTKEY}},
+                                                       {IDM_CYAN_CUBE, {'4', FVIRTKEY}},
+                                                       {IDM_BLUE_UFO, {'5', FVIRTKEY}},
+                                                       {IDM_GREEN_UFO, {'6', FVIRTKEY}},
+                                                       {IDM_RED_UFO, {'7', FVIRTKEY}},
+                                                       {IDM_HELICOPTER, {'8', FVIRTKEY}}};
   EXPECT_EQ(keys, expected);
   for (int i = 0; i < count; ++i)
     EXPECT_TRUE(table[i].fVirt & FNOINVERT) << table[i].cmd;
@@ -183,7 +188,8 @@ TEST(DeepDisplay, ShowsThe256ColourMessageAndFails) {
   }
   setBoxes(nullptr);
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].first, "Due to Graphical performance considerations\nThis application requires a 256 Color Mode");
+  EXPECT_EQ(boxes.shown[0].first,
+            "Due to Graphical performance considerations\nThis application requires a 256 Color Mode");
   EXPECT_EQ(boxes.shown[0].second, "Display Settings.");
   EXPECT_TRUE(log.calls.empty());
 }

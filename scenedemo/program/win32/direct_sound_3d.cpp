@@ -62,8 +62,7 @@ uint32_t DirectSound3D::createPrimaryBuffer() {
   DSBUFFERDESC1 description{};
   description.dwSize = sizeof description; // the 20 bytes of the first description
   description.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
-  return uint32_t(
-      sound_->CreateSoundBuffer(reinterpret_cast<DSBUFFERDESC *>(&description), &primary_, nullptr));
+  return uint32_t(sound_->CreateSoundBuffer(reinterpret_cast<DSBUFFERDESC *>(&description), &primary_, nullptr));
 }
 
 void DirectSound3D::setPrimaryFormat(uint32_t rate) {
@@ -111,8 +110,8 @@ std::unique_ptr<SoundBuffer3D> DirectSound3D::createBuffer(const WaveImage &wave
     header->cbSize = 0;
   DSBUFFERDESC1 description{};
   description.dwSize = sizeof description;
-  description.dwFlags = DSBCAPS_STATIC | DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME |
-                        DSBCAPS_STICKYFOCUS; // 0x40B2
+  description.dwFlags =
+      DSBCAPS_STATIC | DSBCAPS_CTRL3D | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_STICKYFOCUS; // 0x40B2
   description.dwBufferBytes = wave.dataSize;
   description.lpwfxFormat = header;
   IDirectSoundBuffer *buffer = nullptr;

@@ -15,8 +15,9 @@ scene::Texture picture(int width, int height) {
   scene::Texture t;
   t.width = width, t.height = height;
   t.pixels.assign(std::size_t(width * height), sky);
-  const scene::PaletteEntry entries[colours] = {{16, 24, 64, 0},   {40, 140, 60, 0},  {220, 30, 30, 0}, {140, 16, 16, 0},
-                                                {170, 170, 190, 0}, {255, 240, 120, 0}, {255, 255, 255, 0}};
+  const scene::PaletteEntry entries[colours] = {{16, 24, 64, 0},   {40, 140, 60, 0},   {220, 30, 30, 0},
+                                                {140, 16, 16, 0},  {170, 170, 190, 0}, {255, 240, 120, 0},
+                                                {255, 255, 255, 0}};
   for (int i = 0; i < colours; ++i)
     t.palette[std::size_t(i)] = entries[i];
   auto put = [&](int x, int y, uint8_t c) {
