@@ -1,0 +1,357 @@
+#include "scenedemo/program/native/sdl_demo.h"
+
+#include "scenedemo/program/commands.h"
+#include "scenedemo/program/native/scene_resources.h"
+#include "scenedemo/program/native/status_text.h"
+
+#include <cstdio>
+#include <type_traits>
+
+namespace hxdemo {
+
+namespace {
+
+constexpr uint32_t white = 0xFFFFFFFF, black = 0xFF000000, green = 0xFF00FF00;
+constexpr int bandHeight = glyphHeight + 4;
+
+const char *const fillNames[3] = {"Points", "Wireframe", "Solid"};
+constexpr int soundItems[objectCount] = {
+    IDM_RED_CUBE, IDM_BLUE_CUBE, IDM_MAGENTA_CUBE, IDM_CYAN_CUBE,
+    IDM_BLUE_UFO, IDM_GREEN_UFO, IDM_RED_UFO,      IDM_HELICOPTER};
+
+bool cameraKeyOf(SDL_Keycode key, CameraKey &out) {
+  switch (key) {
+  case SDLK_UP:
+    out = CameraKey::up;
+    return true;
+  case SDLK_DOWN:
+    out = CameraKey::down;
+    return true;
+  case SDLK_LEFT:
+    out = CameraKey::left;
+    return true;
+  case SDLK_RIGHT:
+    out = CameraKey::right;
+    return true;
+  case SDLK_PAGEUP:
+    out = CameraKey::pageUp;
+    return true;
+  case SDLK_PAGEDOWN:
+    out = CameraKey::pageDown;
+    return true;
+  case SDLK_KP_PLUS:
+    out = CameraKey::add;
+    return true;
+  case SDLK_KP_MINUS:
+    out = CameraKey::subtract;
+    return true;
+  default:
+    return false;
+  }
+}
+
+// The command of a key as the Windows accelerators have it: Esc, Home,
+// Space and 1 to 8 without a modifier, P, W, S and F with Ctrl alone; 0
+// for none.
+int commandOf(const SDL_Keysym &key) {
+  const bool ctrl = key.mod & KMOD_CTRL,
+             other = key.mod & (KMOD_SHIFT | KMOD_ALT | KMOD_GUI);
+  if (other)
+    return 0;
+  if (ctrl) {
+    switch (key.sym) {
+    case SDLK_p:
+      return IDM_POINTS;
+    case SDLK_w:
+      return IDM_WIREFRAME;
+    case SDLK_s:
+      return IDM_SOLID;
+    case SDLK_f:
+      return IDM_FULL_SCREEN;
+    default:
+      return 0;
+    }
+  }
+  if (key.sym >= SDLK_1 && key.sym <= SDLK_8)
+    return soundItems[key.sym - SDLK_1];
+  switch (key.sym) {
+  case SDLK_ESCAPE:
+    return IDM_EXIT;
+  case SDLK_HOME:
+    return IDM_RESET_CAMERA;
+  case SDLK_SPACE:
+    return IDM_ALL_SOUNDS;
+  case SDLK_F1:
+    return IDM_ABOUT;
+  default:
+    return 0;
+  }
+}
+
+void pushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+} // namespace
+
+SdlDemo::~SdlDemo() {
+  releaseAll();
+  if (texture_)
+    SDL_DestroyTexture(texture_);
+  if (renderer_)
+    SDL_DestroyRenderer(renderer_);
+  if (window_)
+    SDL_DestroyWindow(window_);
+  if (sdlStarted_)
+    SDL_Quit();
+}
+
+bool SdlDemo::create(Sound3D *sound) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "hxdemo: %s\n", SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  window_ =
+      SDL_CreateWindow("Halvix: DirectSound Demo", SDL_WINDOWPOS_UNDEFINED,
+                       SDL_WINDOWPOS_UNDEFINED, 480, 360,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
+  if (!renderer_) {
+    std::fprintf(stderr, "hxdemo: %s\n", SDL_GetError());
+    return false;
+  }
+  // The 256-colour requirement holds by construction: the device draws
+  // 8-bit pixels through a palette of 256 entries, which present() converts.
+  static_assert(
+      std::is_same_v<std::remove_cvref_t<
+                         decltype(*std::declval<scene::Device>().pixels())>,
+                     uint8_t> &&
+      std::tuple_size_v<scene::PaletteEntries> == 256);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (!program_.initGraphics(width, height))
+    return false;
+  if (!sound) {
+    openAl_ = std::make_unique<OpenAlSound3D>();
+    sound = openAl_.get();
+  }
+  if (!program_.initSound(*sound)) {
+    program_.graphics().releaseAll();
+    return false;
+  }
+  SDL_ShowWindow(window_);
+  program_.loadScene(clock());
+  return true;
+}
+
+bool SdlDemo::runPass() {
+  bool quit = false;
+  SDL_Event event;
+  while (!quit && SDL_PollEvent(&event)) {
+    switch (event.type) {
+    case SDL_QUIT:
+      quit = true;
+      exitCode = 0;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      onKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullScreen)
+        program_.graphics().resizeView(event.window.data1, event.window.data2);
+      break;
+    default:
+      break;
+    }
+  }
+  program_.pass(clock(), fullScreen != 0);
+  return !quit;
+}
+
+int SdlDemo::run() {
+  while (runPass()) {
+  }
+  releaseAll();
+  return exitCode;
+}
+
+void SdlDemo::releaseAll() {
+  if (released_)
+    return;
+  released_ = true;
+  program_.releaseAll();
+  openAl_.reset();
+}
+
+void SdlDemo::onKey(const SDL_KeyboardEvent &key) {
+  CameraKey camera;
+  if (cameraKeyOf(key.keysym.sym, camera)) {
+    key.type == SDL_KEYDOWN ? program_.keyDown(camera) : program_.keyUp(camera);
+    return;
+  }
+  if (key.type == SDL_KEYDOWN && !key.repeat)
+    if (int id = commandOf(key.keysym))
+      onCommand(id);
+}
+
+void SdlDemo::onCommand(int id) {
+  switch (id) {
+  case IDM_ABOUT:
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About 3D Sound Demo",
+                             "Kavrel95 scene with DirectSound3D", window_);
+    return;
+  case IDM_EXIT:
+    pushQuit();
+    return;
+  case IDM_FULL_SCREEN:
+    toggleFullScreen();
+    return;
+  default:
+    program_.command(id);
+  }
+}
+
+void SdlDemo::toggleFullScreen() {
+  if (fullScreen) {
+    fullScreen = 0;
+    program_.graphics().leaveFullScreen();
+    SDL_ShowCursor(SDL_ENABLE);
+    return;
+  }
+  // Set first: the switch sends size events the scene must not take.
+  fullScreen = 1;
+  if (program_.graphics().enterFullScreen())
+    SDL_ShowCursor(SDL_DISABLE);
+  else
+    fullScreen = 0; // refused: the program stays in its window
+}
+
+std::string SdlDemo::statusText() const {
+  std::string text =
+      fillNames[fillPosition_ >= 0 && fillPosition_ < 3 ? fillPosition_ : 2];
+  text += "  Sound:";
+  auto all = checked_.find(IDM_ALL_SOUNDS);
+  if (all == checked_.end() || !all->second) {
+    text += " off";
+  } else {
+    bool any = false;
+    for (int i = 0; i < objectCount; ++i)
+      if (auto item = checked_.find(soundItems[i]);
+          item != checked_.end() && item->second) {
+        text += " " + std::to_string(i + 1);
+        any = true;
+      }
+    if (!any)
+      text += " none";
+  }
+  return text + "  FPS: " + std::to_string(shownRate_);
+}
+
+void SdlDemo::message(const char *text, const char *caption, BoxIcon icon) {
+  std::fprintf(stderr, "hxdemo: %s: %s\n", caption, text);
+  SDL_ShowSimpleMessageBox(icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR
+                                                  : SDL_MESSAGEBOX_WARNING,
+                           caption, text, window_);
+}
+
+BoxAnswer SdlDemo::askAbortRetryIgnore(const char *text, const char *caption) {
+  std::fprintf(stderr, "hxdemo: %s: %s\n", caption, text);
+  const SDL_MessageBoxButtonData buttons[] = {
+      {0, int(BoxAnswer::abort), "Abort"},
+      {0, int(BoxAnswer::retry), "Retry"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxAnswer::ignore),
+       "Ignore"}};
+  const SDL_MessageBoxData box{
+      SDL_MESSAGEBOX_WARNING, window_, caption, text, 3, buttons, nullptr};
+  int pressed = int(BoxAnswer::ignore);
+  // Where no box can be shown (no display), the program goes on without sound.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
+    return BoxAnswer::ignore;
+  return BoxAnswer(pressed);
+}
+
+void SdlDemo::requestClose() { pushQuit(); }
+
+void SdlDemo::checkCommand(int id, bool checked) { checked_[id] = checked; }
+
+void SdlDemo::checkRendererItem(int position, bool checked) {
+  if (checked)
+    fillPosition_ = position;
+}
+
+void SdlDemo::showFps(int rate) { shownRate_ = rate; }
+
+ResourceBytes SdlDemo::resource(const char *type, int number) {
+  const std::string kind = type;
+  if (kind == "XFILE" && number == IDR_SCENE)
+    return sceneFile();
+  if (kind == "TEXTURE" && number == IDR_TEXTURE)
+    return sceneTexture();
+  return {};
+}
+
+void SdlDemo::show(const scene::Device &device, const std::string &text,
+                   int textX, int textY, uint32_t colour, bool band) {
+  const int width = device.getWidth(), height = device.getHeight();
+  if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+    if (texture_)
+      SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureWidth_ = width;
+    textureHeight_ = height;
+    if (!texture_)
+      return;
+  }
+  const scene::PaletteEntries &palette = device.palette().entries();
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const scene::PaletteEntry &e = palette[std::size_t(i)];
+    colours[i] =
+        0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+  }
+  picture_.resize(std::size_t(width) * std::size_t(height));
+  const uint8_t *pixels = device.pixels();
+  for (std::size_t i = 0; i < picture_.size(); ++i)
+    picture_[i] = colours[pixels[i]];
+  if (band)
+    for (int y = height - bandHeight < 0 ? 0 : height - bandHeight; y < height;
+         ++y)
+      for (int x = 0; x < width; ++x)
+        picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = black;
+  drawText(picture_.data(), width, height, textX, textY, text, colour);
+  SDL_UpdateTexture(texture_, nullptr, picture_.data(),
+                    width * int(sizeof(uint32_t)));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlDemo::present(const scene::Device &device) {
+  show(device, statusText(), 4, device.getHeight() - bandHeight + 2, white,
+       true);
+}
+
+bool SdlDemo::beginFullScreen(int width, int height) {
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return false;
+  // The display keeps its own mode; the picture is scaled into it.
+  SDL_RenderSetLogicalSize(renderer_, width, height);
+  return true;
+}
+
+void SdlDemo::endFullScreen() {
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+}
+
+void SdlDemo::presentFullScreen(const scene::Device &device, int rate) {
+  show(device, "FPS: " + std::to_string(rate), 560, 460, green, false);
+}
+
+} // namespace hxdemo

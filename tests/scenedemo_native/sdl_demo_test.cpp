@@ -1,0 +1,273 @@
+#include "scenedemo/program/native/sdl_demo.h"
+
+#include "demo_scene.h"
+#include "tests/support/test_env.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace hxdemo::test {
+
+namespace {
+
+constexpr int rate = 22050;
+
+// The program on SDL's dummy display, its sound written by OpenAL Soft's
+// wave writer into a file of the test's own, its waves read from the
+// generated assets as from the working directory.
+class NativeDemo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::string name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    recording_ = hx::test::scratchPath("hxdemo-" + name + ".wav");
+    const std::string config =
+        hx::test::scratchPath("hxdemo-" + name + ".conf");
+    std::filesystem::remove(recording_);
+    hx::test::writeFile(config,
+                        "[general]\ndrivers = wave\nchannels = "
+                        "stereo\nsample-type = int16\nfrequency = " +
+                            std::to_string(rate) +
+                            "\nhrtf = false\ndither = false\n[wave]\nfile = " +
+                            recording_ + "\n");
+    hx::test::setEnv("ALSOFT_CONF", config.c_str());
+    hx::test::setEnv("SDL_VIDEODRIVER", "dummy");
+    hx::test::setEnv("SDL_RENDER_DRIVER", "software");
+    std::filesystem::current_path(HX_SCENE_ASSETS);
+  }
+
+  // The recording's two sides summed, from its data chunk.
+  std::vector<float> recording() const {
+    std::ifstream in(recording_, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    std::vector<float> out;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+      uint32_t size;
+      std::memcpy(&size, &bytes[at + 4], 4);
+      if (!std::memcmp(&bytes[at], "data", 4)) {
+        const std::size_t end = std::min(bytes.size(), at + 8 + size);
+        for (std::size_t i = at + 8; i + 4 <= end; i += 4) {
+          int16_t left, right;
+          std::memcpy(&left, &bytes[i], 2);
+          std::memcpy(&right, &bytes[i + 2], 2);
+          out.push_back((float(left) + float(right)) / 65536.0f);
+        }
+        break;
+      }
+      at += 8 + size + (size & 1);
+    }
+    return out;
+  }
+
+  std::string recording_;
+};
+
+using Span = std::vector<float>;
+
+Span window(const Span &s, double from, double to) {
+  const std::size_t a = std::min(s.size(), std::size_t(from * rate)),
+                    b = std::min(s.size(), std::size_t(to * rate));
+  return Span(s.begin() + std::ptrdiff_t(a), s.begin() + std::ptrdiff_t(b));
+}
+
+double rms(const Span &s) {
+  double sum = 0;
+  for (float v : s)
+    sum += double(v) * v;
+  return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
+}
+
+// The share of the energy below 400 Hz (two Butterworth sections), where
+// the cubes' hums lie and the blue saucer's tone does not.
+double lowShare(const Span &s) {
+  const double w = std::tan(M_PI * 400 / rate), q = M_SQRT1_2,
+               norm = 1 / (1 + w / q + w * w);
+  const double b0 = w * w * norm, b1 = 2 * b0, a1 = 2 * (w * w - 1) * norm,
+               a2 = (1 - w / q + w * w) * norm;
+  double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {}, low = 0, all = 0;
+  for (float v : s) {
+    double x = v;
+    for (int k = 0; k < 2; ++k) {
+      double y = b0 * x + b1 * x1[k] + b0 * x2[k] - a1 * y1[k] - a2 * y2[k];
+      x2[k] = x1[k], x1[k] = x, y2[k] = y1[k], y1[k] = y, x = y;
+    }
+    low += x * x;
+    all += double(v) * v;
+  }
+  return all > 0 ? low / all : 0;
+}
+
+// The strongest frequency between from and to Hz, to a twentieth of a hertz.
+double peakFrequency(const Span &s, double from, double to) {
+  auto power = [&](double f) {
+    double re = 0, im = 0;
+    const double n = double(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / n),
+                   phase = 2 * M_PI * f * double(i) / rate;
+      re += s[i] * hann * std::cos(phase);
+      im += s[i] * hann * std::sin(phase);
+    }
+    return re * re + im * im;
+  };
+  double best = from, bestPower = -1;
+  for (double f = from; f <= to; f += 1)
+    if (double p = power(f); p > bestPower)
+      best = f, bestPower = p;
+  const double coarse = best;
+  for (double f = coarse - 1; f <= coarse + 1; f += 0.05)
+    if (double p = power(f); p > bestPower)
+      best = f, bestPower = p;
+  return best;
+}
+
+// The pitch factor OpenAL gives the blue saucer at x (flying toward -x at
+// 500, at height 250 and 1000 ahead of the listener at the origin) with
+// the program's Doppler factor 0.02 and 343.3 units per second.
+double predictedPitch(double x) {
+  const double r = std::sqrt(x * x + 250.0 * 250 + 1000.0 * 1000),
+               toward = 500 * x / r * 0.02;
+  return 343.3 / (343.3 - toward);
+}
+
+SDL_Event keyEvent(SDL_Keycode key, uint32_t type, uint16_t mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+void press(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
+  SDL_Event down = keyEvent(key, SDL_KEYDOWN, mod),
+            up = keyEvent(key, SDL_KEYUP, mod);
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&up);
+}
+
+} // namespace
+
+// Sounds off for a second; Space with the other fliers turned off (6 to
+// 8); a second of cubes and the blue saucer; 1 to 4 turn the cubes off;
+// the blue saucer crosses in front of the listener until Esc.
+TEST_F(NativeDemo, SoundStartsWithSpaceAndTheBlueSaucerPassesWithDoppler) {
+  int fps = 0;
+  {
+    SdlDemo demo;
+    ASSERT_TRUE(demo.create());
+    const uint32_t start = SDL_GetTicks();
+    int stage = 0;
+    while (demo.runPass()) {
+      const uint32_t at = SDL_GetTicks() - start;
+      if (stage == 0 && at >= 1000) {
+        EXPECT_EQ(demo.statusText().substr(0, 16), "Solid  Sound: of");
+        for (SDL_Keycode key : {SDLK_SPACE, SDLK_6, SDLK_7, SDLK_8})
+          press(key);
+        ++stage;
+      } else if (stage == 1 && at >= 2000) {
+        EXPECT_NE(demo.statusText().find("Sound: 1 2 3 4 5  FPS"),
+                  std::string::npos)
+            << demo.statusText();
+        for (SDL_Keycode key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4})
+          press(key);
+        ++stage;
+      } else if (stage == 2 && at >= 7000) {
+        EXPECT_NE(demo.statusText().find("Sound: 5  FPS"), std::string::npos)
+            << demo.statusText();
+        fps = demo.program().frameRate().rate;
+        press(SDLK_ESCAPE);
+        ++stage;
+      }
+    }
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(demo.exitCode, 0);
+  }
+  const Span sound = recording();
+  ASSERT_GT(sound.size(), std::size_t(7 * rate));
+  EXPECT_EQ(rms(window(sound, 0.1, 0.9)), 0.0) << "silent before Space";
+  const Span withCubes = window(sound, 1.2, 1.9),
+             saucerAlone = window(sound, 2.3, 6.3);
+  EXPECT_GT(rms(withCubes), 1e-3) << "sound after Space";
+  const double shareBefore = lowShare(withCubes),
+               shareAfter = lowShare(saucerAlone);
+  EXPECT_GT(shareBefore, 0.3);
+  EXPECT_LT(shareAfter, shareBefore / 5);
+
+  // Nearest at x = 0, two seconds into the pass.
+  const double nearing = rms(window(sound, 2.3, 2.7)),
+               nearest = rms(window(sound, 3.8, 4.2)),
+               leaving = rms(window(sound, 5.3, 5.7));
+  EXPECT_GT(nearest, 1.8 * nearing);
+  EXPECT_GT(nearest, 1.8 * leaving);
+
+  const double early = peakFrequency(window(sound, 2.3, 3.3), 620, 700) / 660,
+               late = peakFrequency(window(sound, 5.3, 6.3), 620, 700) / 660;
+  const double earlyWanted = predictedPitch(2000 - 500 * 2.8),
+               lateWanted = predictedPitch(2000 - 500 * 5.8);
+  EXPECT_NEAR(early, earlyWanted, 0.006);
+  EXPECT_NEAR(late, lateWanted, 0.006);
+  std::printf("blue saucer's 660 Hz: %.1f Hz nearing (predicted %.1f), %.1f Hz "
+              "leaving (predicted %.1f); "
+              "levels %.1f, %.1f, %.1f dBFS; low-band share %.2f with the "
+              "cubes, %.3f without; %d frames a second\n",
+              early * 660, earlyWanted * 660, late * 660, lateWanted * 660,
+              20 * std::log10(nearing), 20 * std::log10(nearest),
+              20 * std::log10(leaving), shareBefore, shareAfter, fps);
+}
+
+// A second of frames at 25 a second on the program's clock reads back from
+// the window as the scene renderer draws the same moment, above the status
+// line.
+TEST_F(NativeDemo, PresentedFrameIsTheRenderersPicture) {
+  uint32_t now = 0;
+  SdlDemo demo;
+  demo.clock = [&] { return now; };
+  ASSERT_TRUE(demo.create());
+  constexpr int passes = 25, width = 480, height = 360;
+  for (int i = 0; i < passes; ++i) {
+    now += 40;
+    ASSERT_TRUE(demo.runPass());
+  }
+  std::vector<uint32_t> shown(std::size_t(width * height));
+  ASSERT_EQ(SDL_RenderReadPixels(demo.renderer(), nullptr,
+                                 SDL_PIXELFORMAT_ARGB8888, shown.data(),
+                                 width * 4),
+            0)
+      << SDL_GetError();
+
+  scenerender::DemoScene reference;
+  ASSERT_TRUE(scenerender::loadDemoScene(HX_SCENE_ASSETS, reference));
+  scenerender::DemoView view(reference, width, height);
+  for (int i = 0; i < passes; ++i) {
+    scenerender::moveObjects(reference);
+    reference.root.move(float(40u) * 0.001f);
+  }
+  view.viewport.clear();
+  view.viewport.render(reference.root);
+  view.device.update();
+
+  const int sceneRows = height - 11; // the status line below
+  int differing = 0, lit = 0;
+  for (int i = 0; i < width * sceneRows; ++i) {
+    const scene::PaletteEntry &e =
+        view.device.palette().entries()[view.device.pixels()[i]];
+    const uint32_t wanted =
+        0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+    differing += shown[std::size_t(i)] != wanted;
+    lit += wanted != 0xFF000000u;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(lit, width * sceneRows / 2);
+  EXPECT_EQ(demo.statusText(), "Solid  Sound: off  FPS: 24");
+}
+
+} // namespace hxdemo::test
