@@ -24,18 +24,14 @@ constexpr int rate = 22050;
 class NativeDemo : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::string name =
-        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     recording_ = hx::test::scratchPath("hxdemo-" + name + ".wav");
-    const std::string config =
-        hx::test::scratchPath("hxdemo-" + name + ".conf");
+    const std::string config = hx::test::scratchPath("hxdemo-" + name + ".conf");
     std::filesystem::remove(recording_);
-    hx::test::writeFile(config,
-                        "[general]\ndrivers = wave\nchannels = "
-                        "stereo\nsample-type = int16\nfrequency = " +
-                            std::to_string(rate) +
-                            "\nhrtf = false\ndither = false\n[wave]\nfile = " +
-                            recording_ + "\n");
+    hx::test::writeFile(config, "[general]\ndrivers = wave\nchannels = "
+                                "stereo\nsample-type = int16\nfrequency = " +
+                                    std::to_string(rate) +
+                                    "\nhrtf = false\ndither = false\n[wave]\nfile = " + recording_ + "\n");
     hx::test::setEnv("ALSOFT_CONF", config.c_str());
     hx::test::setEnv("SDL_VIDEODRIVER", "dummy");
     hx::test::setEnv("SDL_RENDER_DRIVER", "software");
@@ -45,8 +41,7 @@ protected:
   // The recording's two sides summed, from its data chunk.
   std::vector<float> recording() const {
     std::ifstream in(recording_, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<float> out;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
       uint32_t size;
@@ -72,8 +67,7 @@ protected:
 using Span = std::vector<float>;
 
 Span window(const Span &s, double from, double to) {
-  const std::size_t a = std::min(s.size(), std::size_t(from * rate)),
-                    b = std::min(s.size(), std::size_t(to * rate));
+  const std::size_t a = std::min(s.size(), std::size_t(from * rate)), b = std::min(s.size(), std::size_t(to * rate));
   return Span(s.begin() + std::ptrdiff_t(a), s.begin() + std::ptrdiff_t(b));
 }
 
@@ -87,10 +81,8 @@ double rms(const Span &s) {
 // The share of the energy below 400 Hz (two Butterworth sections), where
 // the cubes' hums lie and the blue saucer's tone does not.
 double lowShare(const Span &s) {
-  const double w = std::tan(M_PI * 400 / rate), q = M_SQRT1_2,
-               norm = 1 / (1 + w / q + w * w);
-  const double b0 = w * w * norm, b1 = 2 * b0, a1 = 2 * (w * w - 1) * norm,
-               a2 = (1 - w / q + w * w) * norm;
+  const double w = std::tan(M_PI * 400 / rate), q = M_SQRT1_2, norm = 1 / (1 + w / q + w * w);
+  const double b0 = w * w * norm, b1 = 2 * b0, a1 = 2 * (w * w - 1) * norm, a2 = (1 - w / q + w * w) * norm;
   double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {}, low = 0, all = 0;
   for (float v : s) {
     double x = v;
@@ -110,8 +102,7 @@ double peakFrequency(const Span &s, double from, double to) {
     double re = 0, im = 0;
     const double n = double(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-      const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / n),
-                   phase = 2 * M_PI * f * double(i) / rate;
+      const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / n), phase = 2 * M_PI * f * double(i) / rate;
       re += s[i] * hann * std::cos(phase);
       im += s[i] * hann * std::sin(phase);
     }
@@ -132,8 +123,7 @@ double peakFrequency(const Span &s, double from, double to) {
 // 500, at height 250 and 1000 ahead of the listener at the origin) with
 // the program's Doppler factor 0.02 and 343.3 units per second.
 double predictedPitch(double x) {
-  const double r = std::sqrt(x * x + 250.0 * 250 + 1000.0 * 1000),
-               toward = 500 * x / r * 0.02;
+  const double r = std::sqrt(x * x + 250.0 * 250 + 1000.0 * 1000), toward = 500 * x / r * 0.02;
   return 343.3 / (343.3 - toward);
 }
 
@@ -148,8 +138,7 @@ SDL_Event keyEvent(SDL_Keycode key, uint32_t type, uint16_t mod = KMOD_NONE) {
 }
 
 void press(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
-  SDL_Event down = keyEvent(key, SDL_KEYDOWN, mod),
-            up = keyEvent(key, SDL_KEYUP, mod);
+  SDL_Event down = keyEvent(key, SDL_KEYDOWN, mod), up = keyEvent(key, SDL_KEYUP, mod);
   SDL_PushEvent(&down);
   SDL_PushEvent(&up);
 }
@@ -174,15 +163,12 @@ TEST_F(NativeDemo, SoundStartsWithSpaceAndTheBlueSaucerPassesWithDoppler) {
           press(key);
         ++stage;
       } else if (stage == 1 && at >= 2000) {
-        EXPECT_NE(demo.statusText().find("Sound: 1 2 3 4 5  FPS"),
-                  std::string::npos)
-            << demo.statusText();
+        EXPECT_NE(demo.statusText().find("Sound: 1 2 3 4 5  FPS"), std::string::npos) << demo.statusText();
         for (SDL_Keycode key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4})
           press(key);
         ++stage;
       } else if (stage == 2 && at >= 7000) {
-        EXPECT_NE(demo.statusText().find("Sound: 5  FPS"), std::string::npos)
-            << demo.statusText();
+        EXPECT_NE(demo.statusText().find("Sound: 5  FPS"), std::string::npos) << demo.statusText();
         fps = demo.program().frameRate().rate;
         press(SDLK_ESCAPE);
         ++stage;
@@ -194,34 +180,29 @@ TEST_F(NativeDemo, SoundStartsWithSpaceAndTheBlueSaucerPassesWithDoppler) {
   const Span sound = recording();
   ASSERT_GT(sound.size(), std::size_t(7 * rate));
   EXPECT_EQ(rms(window(sound, 0.1, 0.9)), 0.0) << "silent before Space";
-  const Span withCubes = window(sound, 1.2, 1.9),
-             saucerAlone = window(sound, 2.3, 6.3);
+  const Span withCubes = window(sound, 1.2, 1.9), saucerAlone = window(sound, 2.3, 6.3);
   EXPECT_GT(rms(withCubes), 1e-3) << "sound after Space";
-  const double shareBefore = lowShare(withCubes),
-               shareAfter = lowShare(saucerAlone);
+  const double shareBefore = lowShare(withCubes), shareAfter = lowShare(saucerAlone);
   EXPECT_GT(shareBefore, 0.3);
   EXPECT_LT(shareAfter, shareBefore / 5);
 
   // Nearest at x = 0, two seconds into the pass.
-  const double nearing = rms(window(sound, 2.3, 2.7)),
-               nearest = rms(window(sound, 3.8, 4.2)),
+  const double nearing = rms(window(sound, 2.3, 2.7)), nearest = rms(window(sound, 3.8, 4.2)),
                leaving = rms(window(sound, 5.3, 5.7));
   EXPECT_GT(nearest, 1.8 * nearing);
   EXPECT_GT(nearest, 1.8 * leaving);
 
   const double early = peakFrequency(window(sound, 2.3, 3.3), 620, 700) / 660,
                late = peakFrequency(window(sound, 5.3, 6.3), 620, 700) / 660;
-  const double earlyWanted = predictedPitch(2000 - 500 * 2.8),
-               lateWanted = predictedPitch(2000 - 500 * 5.8);
+  const double earlyWanted = predictedPitch(2000 - 500 * 2.8), lateWanted = predictedPitch(2000 - 500 * 5.8);
   EXPECT_NEAR(early, earlyWanted, 0.006);
   EXPECT_NEAR(late, lateWanted, 0.006);
   std::printf("blue saucer's 660 Hz: %.1f Hz nearing (predicted %.1f), %.1f Hz "
               "leaving (predicted %.1f); "
               "levels %.1f, %.1f, %.1f dBFS; low-band share %.2f with the "
               "cubes, %.3f without; %d frames a second\n",
-              early * 660, earlyWanted * 660, late * 660, lateWanted * 660,
-              20 * std::log10(nearing), 20 * std::log10(nearest),
-              20 * std::log10(leaving), shareBefore, shareAfter, fps);
+              early * 660, earlyWanted * 660, late * 660, lateWanted * 660, 20 * std::log10(nearing),
+              20 * std::log10(nearest), 20 * std::log10(leaving), shareBefore, shareAfter, fps);
 }
 
 // A second of frames at 25 a second on the program's clock reads back from
@@ -238,10 +219,7 @@ TEST_F(NativeDemo, PresentedFrameIsTheRenderersPicture) {
     ASSERT_TRUE(demo.runPass());
   }
   std::vector<uint32_t> shown(std::size_t(width * height));
-  ASSERT_EQ(SDL_RenderReadPixels(demo.renderer(), nullptr,
-                                 SDL_PIXELFORMAT_ARGB8888, shown.data(),
-                                 width * 4),
-            0)
+  ASSERT_EQ(SDL_RenderReadPixels(demo.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), width * 4), 0)
       << SDL_GetError();
 
   scenerender::DemoScene reference;
@@ -258,10 +236,8 @@ TEST_F(NativeDemo, PresentedFrameIsTheRenderersPicture) {
   const int sceneRows = height - 11; // the status line below
   int differing = 0, lit = 0;
   for (int i = 0; i < width * sceneRows; ++i) {
-    const scene::PaletteEntry &e =
-        view.device.palette().entries()[view.device.pixels()[i]];
-    const uint32_t wanted =
-        0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+    const scene::PaletteEntry &e = view.device.palette().entries()[view.device.pixels()[i]];
+    const uint32_t wanted = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
     differing += shown[std::size_t(i)] != wanted;
     lit += wanted != 0xFF000000u;
   }

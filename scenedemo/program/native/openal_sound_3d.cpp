@@ -30,13 +30,9 @@ public:
   OpenAlBuffer3D &operator=(const OpenAlBuffer3D &) = delete;
 
   void stop() override { alSourceStop(source_); }
-  void setCurrentPosition(uint32_t position) override {
-    alSourcei(source_, AL_BYTE_OFFSET, ALint(position));
-  }
+  void setCurrentPosition(uint32_t position) override { alSourcei(source_, AL_BYTE_OFFSET, ALint(position)); }
   // Hundredths of a decibel, 0 for full level.
-  void setVolume(int32_t volume) override {
-    alSourcef(source_, AL_GAIN, std::pow(10.0f, float(volume) / 2000.0f));
-  }
+  void setVolume(int32_t volume) override { alSourcef(source_, AL_GAIN, std::pow(10.0f, float(volume) / 2000.0f)); }
   void playLooping() override {
     alSourcei(source_, AL_LOOPING, AL_TRUE);
     alSourcePlay(source_);
@@ -95,10 +91,8 @@ uint32_t OpenAlSound3D::createListener() {
   if (!context_ || !alcMakeContextCurrent(context_))
     return undetermined;
   if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
-    deferUpdates_ = reinterpret_cast<LPALDEFERUPDATESSOFT>(
-        alGetProcAddress("alDeferUpdatesSOFT"));
-    processUpdates_ = reinterpret_cast<LPALPROCESSUPDATESSOFT>(
-        alGetProcAddress("alProcessUpdatesSOFT"));
+    deferUpdates_ = reinterpret_cast<LPALDEFERUPDATESSOFT>(alGetProcAddress("alDeferUpdatesSOFT"));
+    processUpdates_ = reinterpret_cast<LPALPROCESSUPDATESSOFT>(alGetProcAddress("alProcessUpdatesSOFT"));
   }
   return 0;
 }
@@ -128,8 +122,7 @@ void OpenAlSound3D::close() {
 //   and stops attenuating beyond the maximum distance, as DirectSound's
 //   minimum and maximum distances do. DirectSound's rolloff is the
 //   listener's and OpenAL's each source's, so every source takes it.
-void OpenAlSound3D::setListenerFactors(float doppler, float distance,
-                                       float rolloff) {
+void OpenAlSound3D::setListenerFactors(float doppler, float distance, float rolloff) {
   alDopplerFactor(doppler);
   alSpeedOfSound(343.3f / distance);
   alDistanceModel(AL_EXPONENT_DISTANCE_CLAMPED);
@@ -143,8 +136,7 @@ void OpenAlSound3D::defer(Apply apply) {
   }
 }
 
-void OpenAlSound3D::setListener(scene::Vec3 position, scene::Vec3 front,
-                                scene::Vec3 top, scene::Vec3 velocity,
+void OpenAlSound3D::setListener(scene::Vec3 position, scene::Vec3 front, scene::Vec3 top, scene::Vec3 velocity,
                                 Apply apply) {
   defer(apply);
   ALfloat v[3], orientation[6];
@@ -163,29 +155,23 @@ void OpenAlSound3D::commitDeferredSettings() {
   deferring_ = false;
 }
 
-std::unique_ptr<SoundBuffer3D>
-OpenAlSound3D::createBuffer(const WaveImage &wave) {
-  if (!context_ || wave.formatSize < 16 ||
-      field(wave.format, 2) != 1) // PCM only
+std::unique_ptr<SoundBuffer3D> OpenAlSound3D::createBuffer(const WaveImage &wave) {
+  if (!context_ || wave.formatSize < 16 || field(wave.format, 2) != 1) // PCM only
     return nullptr;
-  const uint32_t channels = field(wave.format + 2, 2),
-                 rate = field(wave.format + 4, 4),
+  const uint32_t channels = field(wave.format + 2, 2), rate = field(wave.format + 4, 4),
                  bits = field(wave.format + 14, 2);
   ALenum format = 0;
   if (channels == 1)
     format = bits == 8 ? AL_FORMAT_MONO8 : bits == 16 ? AL_FORMAT_MONO16 : 0;
   else if (channels == 2)
-    format = bits == 8    ? AL_FORMAT_STEREO8
-             : bits == 16 ? AL_FORMAT_STEREO16
-                          : 0;
+    format = bits == 8 ? AL_FORMAT_STEREO8 : bits == 16 ? AL_FORMAT_STEREO16 : 0;
   const uint32_t frame = channels * bits / 8;
   if (!format || rate == 0 || wave.dataSize < frame)
     return nullptr;
   alGetError();
   ALuint buffer = 0, source = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, format, wave.data,
-               ALsizei(wave.dataSize / frame * frame), ALsizei(rate));
+  alBufferData(buffer, format, wave.data, ALsizei(wave.dataSize / frame * frame), ALsizei(rate));
   alGenSources(1, &source);
   alSourcei(source, AL_BUFFER, ALint(buffer));
   alSourcef(source, AL_ROLLOFF_FACTOR, rolloff_);

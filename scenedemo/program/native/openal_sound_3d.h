@@ -22,10 +22,9 @@ public:
   void setPrimaryFormat(uint32_t rate) override;
   uint32_t createListener() override;
   void close() override;
-  void setListenerFactors(float doppler, float distance,
-                          float rolloff) override;
-  void setListener(scene::Vec3 position, scene::Vec3 front, scene::Vec3 top,
-                   scene::Vec3 velocity, Apply apply) override;
+  void setListenerFactors(float doppler, float distance, float rolloff) override;
+  void setListener(scene::Vec3 position, scene::Vec3 front, scene::Vec3 top, scene::Vec3 velocity,
+                   Apply apply) override;
   void commitDeferredSettings() override;
   std::unique_ptr<SoundBuffer3D> createBuffer(const WaveImage &wave) override;
 

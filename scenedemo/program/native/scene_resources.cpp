@@ -10,19 +10,15 @@ asm(".section .rodata\n"
     "hxdemo_scene_texture_end:\n"
     ".previous\n");
 
-extern "C" const uint8_t hxdemo_scene_file[], hxdemo_scene_file_end[],
-    hxdemo_scene_texture[], hxdemo_scene_texture_end[];
+extern "C" const uint8_t hxdemo_scene_file[], hxdemo_scene_file_end[], hxdemo_scene_texture[],
+    hxdemo_scene_texture_end[];
 
 namespace hxdemo {
 
-ResourceBytes sceneFile() {
-  return {hxdemo_scene_file,
-          std::size_t(hxdemo_scene_file_end - hxdemo_scene_file)};
-}
+ResourceBytes sceneFile() { return {hxdemo_scene_file, std::size_t(hxdemo_scene_file_end - hxdemo_scene_file)}; }
 
 ResourceBytes sceneTexture() {
-  return {hxdemo_scene_texture,
-          std::size_t(hxdemo_scene_texture_end - hxdemo_scene_texture)};
+  return {hxdemo_scene_texture, std::size_t(hxdemo_scene_texture_end - hxdemo_scene_texture)};
 }
 
 } // namespace hxdemo

@@ -15,9 +15,8 @@ constexpr uint32_t white = 0xFFFFFFFF, black = 0xFF000000, green = 0xFF00FF00;
 constexpr int bandHeight = glyphHeight + 4;
 
 const char *const fillNames[3] = {"Points", "Wireframe", "Solid"};
-constexpr int soundItems[objectCount] = {
-    IDM_RED_CUBE, IDM_BLUE_CUBE, IDM_MAGENTA_CUBE, IDM_CYAN_CUBE,
-    IDM_BLUE_UFO, IDM_GREEN_UFO, IDM_RED_UFO,      IDM_HELICOPTER};
+constexpr int soundItems[objectCount] = {IDM_RED_CUBE, IDM_BLUE_CUBE, IDM_MAGENTA_CUBE, IDM_CYAN_CUBE,
+                                         IDM_BLUE_UFO, IDM_GREEN_UFO, IDM_RED_UFO,      IDM_HELICOPTER};
 
 bool cameraKeyOf(SDL_Keycode key, CameraKey &out) {
   switch (key) {
@@ -54,8 +53,7 @@ bool cameraKeyOf(SDL_Keycode key, CameraKey &out) {
 // Space and 1 to 8 without a modifier, P, W, S and F with Ctrl alone; 0
 // for none.
 int commandOf(const SDL_Keysym &key) {
-  const bool ctrl = key.mod & KMOD_CTRL,
-             other = key.mod & (KMOD_SHIFT | KMOD_ALT | KMOD_GUI);
+  const bool ctrl = key.mod & KMOD_CTRL, other = key.mod & (KMOD_SHIFT | KMOD_ALT | KMOD_GUI);
   if (other)
     return 0;
   if (ctrl) {
@@ -114,10 +112,8 @@ bool SdlDemo::create(Sound3D *sound) {
     return false;
   }
   sdlStarted_ = true;
-  window_ =
-      SDL_CreateWindow("Halvix: DirectSound Demo", SDL_WINDOWPOS_UNDEFINED,
-                       SDL_WINDOWPOS_UNDEFINED, 480, 360,
-                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow("Halvix: DirectSound Demo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 480, 360,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
   if (!renderer_) {
     std::fprintf(stderr, "hxdemo: %s\n", SDL_GetError());
@@ -125,11 +121,8 @@ bool SdlDemo::create(Sound3D *sound) {
   }
   // The 256-colour requirement holds by construction: the device draws
   // 8-bit pixels through a palette of 256 entries, which present() converts.
-  static_assert(
-      std::is_same_v<std::remove_cvref_t<
-                         decltype(*std::declval<scene::Device>().pixels())>,
-                     uint8_t> &&
-      std::tuple_size_v<scene::PaletteEntries> == 256);
+  static_assert(std::is_same_v<std::remove_cvref_t<decltype(*std::declval<scene::Device>().pixels())>, uint8_t> &&
+                std::tuple_size_v<scene::PaletteEntries> == 256);
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (!program_.initGraphics(width, height))
@@ -201,8 +194,8 @@ void SdlDemo::onKey(const SDL_KeyboardEvent &key) {
 void SdlDemo::onCommand(int id) {
   switch (id) {
   case IDM_ABOUT:
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About 3D Sound Demo",
-                             "Kavrel95 scene with DirectSound3D", window_);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About 3D Sound Demo", "Kavrel95 scene with DirectSound3D",
+                             window_);
     return;
   case IDM_EXIT:
     pushQuit();
@@ -231,8 +224,7 @@ void SdlDemo::toggleFullScreen() {
 }
 
 std::string SdlDemo::statusText() const {
-  std::string text =
-      fillNames[fillPosition_ >= 0 && fillPosition_ < 3 ? fillPosition_ : 2];
+  std::string text = fillNames[fillPosition_ >= 0 && fillPosition_ < 3 ? fillPosition_ : 2];
   text += "  Sound:";
   auto all = checked_.find(IDM_ALL_SOUNDS);
   if (all == checked_.end() || !all->second) {
@@ -240,9 +232,9 @@ std::string SdlDemo::statusText() const {
   } else {
     bool any = false;
     for (int i = 0; i < objectCount; ++i)
-      if (auto item = checked_.find(soundItems[i]);
-          item != checked_.end() && item->second) {
-        text += " " + std::to_string(i + 1);
+      if (auto item = checked_.find(soundItems[i]); item != checked_.end() && item->second) {
+        text += ' ';
+        text += std::to_string(i + 1);
         any = true;
       }
     if (!any)
@@ -253,9 +245,8 @@ std::string SdlDemo::statusText() const {
 
 void SdlDemo::message(const char *text, const char *caption, BoxIcon icon) {
   std::fprintf(stderr, "hxdemo: %s: %s\n", caption, text);
-  SDL_ShowSimpleMessageBox(icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR
-                                                  : SDL_MESSAGEBOX_WARNING,
-                           caption, text, window_);
+  SDL_ShowSimpleMessageBox(icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, caption, text,
+                           window_);
 }
 
 BoxAnswer SdlDemo::askAbortRetryIgnore(const char *text, const char *caption) {
@@ -263,10 +254,8 @@ BoxAnswer SdlDemo::askAbortRetryIgnore(const char *text, const char *caption) {
   const SDL_MessageBoxButtonData buttons[] = {
       {0, int(BoxAnswer::abort), "Abort"},
       {0, int(BoxAnswer::retry), "Retry"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxAnswer::ignore),
-       "Ignore"}};
-  const SDL_MessageBoxData box{
-      SDL_MESSAGEBOX_WARNING, window_, caption, text, 3, buttons, nullptr};
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxAnswer::ignore), "Ignore"}};
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, caption, text, 3, buttons, nullptr};
   int pressed = int(BoxAnswer::ignore);
   // Where no box can be shown (no display), the program goes on without sound.
   if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
@@ -294,14 +283,13 @@ ResourceBytes SdlDemo::resource(const char *type, int number) {
   return {};
 }
 
-void SdlDemo::show(const scene::Device &device, const std::string &text,
-                   int textX, int textY, uint32_t colour, bool band) {
+void SdlDemo::show(const scene::Device &device, const std::string &text, int textX, int textY, uint32_t colour,
+                   bool band) {
   const int width = device.getWidth(), height = device.getHeight();
   if (!texture_ || width != textureWidth_ || height != textureHeight_) {
     if (texture_)
       SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     textureWidth_ = width;
     textureHeight_ = height;
     if (!texture_)
@@ -311,21 +299,18 @@ void SdlDemo::show(const scene::Device &device, const std::string &text,
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) {
     const scene::PaletteEntry &e = palette[std::size_t(i)];
-    colours[i] =
-        0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
+    colours[i] = 0xFF000000u | uint32_t(e.red) << 16 | uint32_t(e.green) << 8 | e.blue;
   }
   picture_.resize(std::size_t(width) * std::size_t(height));
   const uint8_t *pixels = device.pixels();
   for (std::size_t i = 0; i < picture_.size(); ++i)
     picture_[i] = colours[pixels[i]];
   if (band)
-    for (int y = height - bandHeight < 0 ? 0 : height - bandHeight; y < height;
-         ++y)
+    for (int y = height - bandHeight < 0 ? 0 : height - bandHeight; y < height; ++y)
       for (int x = 0; x < width; ++x)
         picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = black;
   drawText(picture_.data(), width, height, textX, textY, text, colour);
-  SDL_UpdateTexture(texture_, nullptr, picture_.data(),
-                    width * int(sizeof(uint32_t)));
+  SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * int(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -333,8 +318,7 @@ void SdlDemo::show(const scene::Device &device, const std::string &text,
 }
 
 void SdlDemo::present(const scene::Device &device) {
-  show(device, statusText(), 4, device.getHeight() - bandHeight + 2, white,
-       true);
+  show(device, statusText(), 4, device.getHeight() - bandHeight + 2, white, true);
 }
 
 bool SdlDemo::beginFullScreen(int width, int height) {

@@ -60,8 +60,7 @@ private:
   void onCommand(int id);
   void toggleFullScreen();
   // The device's picture through its palette into the window.
-  void show(const scene::Device &device, const std::string &text, int textX,
-            int textY, uint32_t colour, bool band);
+  void show(const scene::Device &device, const std::string &text, int textX, int textY, uint32_t colour, bool band);
 
   SceneProgram program_{*this};
   std::unique_ptr<OpenAlSound3D> openAl_;

@@ -51,17 +51,14 @@ const Glyph *glyphOf(char c) {
 
 } // namespace
 
-void drawText(uint32_t *pixels, int width, int height, int x, int y,
-              const std::string &text, uint32_t colour) {
+void drawText(uint32_t *pixels, int width, int height, int x, int y, const std::string &text, uint32_t colour) {
   for (char c : text) {
     if (const Glyph *g = glyphOf(c))
       for (int row = 0; row < glyphHeight; ++row)
         for (int column = 0; column < glyphWidth; ++column) {
           const int px = x + column, py = y + row;
-          if (g->rows[row][column] == '#' && px >= 0 && py >= 0 && px < width &&
-              py < height)
-            pixels[std::size_t(py) * std::size_t(width) + std::size_t(px)] =
-                colour;
+          if (g->rows[row][column] == '#' && px >= 0 && py >= 0 && px < width && py < height)
+            pixels[std::size_t(py) * std::size_t(width) + std::size_t(px)] = colour;
         }
     x += glyphAdvance;
   }
