@@ -246,4 +246,71 @@ TEST_F(NativeDemo, PresentedFrameIsTheRenderersPicture) {
   EXPECT_EQ(demo.statusText(), "Solid  Sound: off  FPS: 24");
 }
 
+// The Windows accelerators' keys with their modifiers, and the camera keys
+// held over a second of the program's clock.
+TEST_F(NativeDemo, KeysReachTheCommandsAndTheCamera) {
+  uint32_t now = 0;
+  SdlDemo demo;
+  demo.clock = [&] { return now; };
+  ASSERT_TRUE(demo.create());
+  auto pass = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 40;
+      ASSERT_TRUE(demo.runPass());
+    }
+  };
+  pass(1);
+  const struct {
+    SDL_Keycode key;
+    uint16_t mod;
+    const char *status;
+  } cases[] = {
+      {SDLK_w, KMOD_LCTRL, "Wireframe  Sound: off"},
+      {SDLK_p, KMOD_RCTRL, "Points  Sound: off"},
+      {SDLK_s, KMOD_NONE, "Points  Sound: off"},
+      {SDLK_s, KMOD_LCTRL | KMOD_LSHIFT, "Points  Sound: off"},
+      {SDLK_s, KMOD_LCTRL, "Solid  Sound: off"},
+      {SDLK_SPACE, KMOD_LSHIFT, "Solid  Sound: off"},
+      {SDLK_SPACE, KMOD_NONE, "Solid  Sound: 1 2 3 4 5 6 7 8"},
+      {SDLK_2, KMOD_LCTRL, "Solid  Sound: 1 2 3 4 5 6 7 8"},
+      {SDLK_2, KMOD_NONE, "Solid  Sound: 1 3 4 5 6 7 8"},
+      {SDLK_KP_2, KMOD_NONE, "Solid  Sound: 1 3 4 5 6 7 8"},
+      {SDLK_SPACE, KMOD_NONE, "Solid  Sound: off"},
+  };
+  for (const auto &c : cases) {
+    press(c.key, c.mod);
+    pass(1);
+    EXPECT_EQ(demo.statusText().substr(0, std::strlen(c.status)), c.status)
+        << SDL_GetKeyName(c.key) << " with modifiers " << c.mod;
+  }
+
+  scene::Frame &camera = *demo.program().graphics().app().camera, &root = *demo.program().graphics().app().scene;
+  SDL_Event down = keyEvent(SDLK_UP, SDL_KEYDOWN), up = keyEvent(SDLK_UP, SDL_KEYUP);
+  SDL_PushEvent(&down);
+  pass(25);
+  SDL_PushEvent(&up);
+  pass(2);
+  EXPECT_NEAR(camera.getPosition(root).z, 600, 30) << "a second ahead at 600";
+  const scene::Vec3 before = camera.getPosition(root);
+  pass(5);
+  EXPECT_EQ(camera.getPosition(root).z, before.z) << "still once Up is up";
+  down = keyEvent(SDLK_KP_PLUS, SDL_KEYDOWN);
+  up = keyEvent(SDLK_KP_PLUS, SDL_KEYUP);
+  SDL_PushEvent(&down);
+  pass(5);
+  SDL_PushEvent(&up);
+  pass(1);
+  EXPECT_GT(camera.getPosition(root).y, 50) << "climbed with keypad +";
+  press(SDLK_HOME);
+  pass(1);
+  EXPECT_EQ(camera.getPosition(root).x, 0);
+  EXPECT_EQ(camera.getPosition(root).y, 0);
+  EXPECT_EQ(camera.getPosition(root).z, 0);
+  press(SDLK_ESCAPE);
+  int passes = 1;
+  for (; passes < 5 && demo.runPass(); ++passes)
+    now += 40;
+  EXPECT_EQ(passes, 1);
+}
+
 } // namespace hxdemo::test

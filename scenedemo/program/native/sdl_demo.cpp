@@ -86,12 +86,6 @@ int commandOf(const SDL_Keysym &key) {
   }
 }
 
-void pushQuit() {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
-}
-
 } // namespace
 
 SdlDemo::~SdlDemo() {
@@ -143,7 +137,10 @@ bool SdlDemo::create(Sound3D *sound) {
 bool SdlDemo::runPass() {
   bool quit = false;
   SDL_Event event;
-  while (!quit && SDL_PollEvent(&event)) {
+  // A quit asked for while the events are handled ends this pass's events,
+  // as the quit message does on Windows (SDL would hold a pushed one over
+  // to the next pass).
+  while (!quit && !quitAsked_ && SDL_PollEvent(&event)) {
     switch (event.type) {
     case SDL_QUIT:
       quit = true;
@@ -160,6 +157,10 @@ bool SdlDemo::runPass() {
     default:
       break;
     }
+  }
+  if (quitAsked_) {
+    quit = true;
+    exitCode = 0;
   }
   program_.pass(clock(), fullScreen != 0);
   return !quit;
@@ -198,7 +199,7 @@ void SdlDemo::onCommand(int id) {
                              window_);
     return;
   case IDM_EXIT:
-    pushQuit();
+    quitAsked_ = true;
     return;
   case IDM_FULL_SCREEN:
     toggleFullScreen();
@@ -263,7 +264,7 @@ BoxAnswer SdlDemo::askAbortRetryIgnore(const char *text, const char *caption) {
   return BoxAnswer(pressed);
 }
 
-void SdlDemo::requestClose() { pushQuit(); }
+void SdlDemo::requestClose() { quitAsked_ = true; }
 
 void SdlDemo::checkCommand(int id, bool checked) { checked_[id] = checked; }
 
@@ -332,6 +333,10 @@ bool SdlDemo::beginFullScreen(int width, int height) {
 void SdlDemo::endFullScreen() {
   SDL_SetWindowFullscreen(window_, 0);
   SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  // Asked again: without a window manager the desktop's size may reach us
+  // after the window's own, which would leave the scene drawn at that size.
+  const SceneApp &app = program_.graphics().app();
+  SDL_SetWindowSize(window_, app.width, app.height);
 }
 
 void SdlDemo::presentFullScreen(const scene::Device &device, int rate) {

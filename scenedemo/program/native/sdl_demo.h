@@ -72,7 +72,7 @@ private:
   std::map<int, bool> checked_; // the sound items
   int fillPosition_ = 2;        // solid
   int shownRate_ = 0;
-  bool sdlStarted_ = false, released_ = false;
+  bool sdlStarted_ = false, released_ = false, quitAsked_ = false;
 };
 
 } // namespace hxdemo
