@@ -306,6 +306,24 @@ TEST_F(NativeDemo, KeysReachTheCommandsAndTheCamera) {
   EXPECT_EQ(camera.getPosition(root).x, 0);
   EXPECT_EQ(camera.getPosition(root).y, 0);
   EXPECT_EQ(camera.getPosition(root).z, 0);
+  // Without a box of the window system the About texts show in the
+  // picture for five seconds.
+  auto blackInTheMiddle = [&] {
+    std::vector<uint32_t> shown(480 * 360);
+    SDL_RenderReadPixels(demo.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 480 * 4);
+    int black = 0;
+    for (int y = 170; y < 190; ++y)
+      for (int x = 150; x < 330; ++x)
+        black += shown[std::size_t(y * 480 + x)] == 0xFF000000u;
+    return double(black) / (20 * 180);
+  };
+  EXPECT_LT(blackInTheMiddle(), 0.1);
+  press(SDLK_F1);
+  pass(1);
+  EXPECT_GT(blackInTheMiddle(), 0.7);
+  pass(125);
+  EXPECT_LT(blackInTheMiddle(), 0.1);
+
   press(SDLK_ESCAPE);
   int passes = 1;
   for (; passes < 5 && demo.runPass(); ++passes)

@@ -4,7 +4,9 @@
 #include "scenedemo/program/native/scene_resources.h"
 #include "scenedemo/program/native/status_text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
 namespace hxdemo {
@@ -13,6 +15,9 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFFFF, black = 0xFF000000, green = 0xFF00FF00;
 constexpr int bandHeight = glyphHeight + 4;
+
+constexpr const char *aboutCaption = "About 3D Sound Demo", *aboutText = "Kavrel95 scene with DirectSound3D";
+constexpr uint32_t aboutMilliseconds = 5000;
 
 const char *const fillNames[3] = {"Points", "Wireframe", "Solid"};
 constexpr int soundItems[objectCount] = {IDM_RED_CUBE, IDM_BLUE_CUBE, IDM_MAGENTA_CUBE, IDM_CYAN_CUBE,
@@ -195,8 +200,9 @@ void SdlDemo::onKey(const SDL_KeyboardEvent &key) {
 void SdlDemo::onCommand(int id) {
   switch (id) {
   case IDM_ABOUT:
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About 3D Sound Demo", "Kavrel95 scene with DirectSound3D",
-                             window_);
+    // Where the window system shows no box, the texts stand in the picture.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, aboutCaption, aboutText, window_) != 0)
+      aboutUntil_ = clock() + aboutMilliseconds;
     return;
   case IDM_EXIT:
     quitAsked_ = true;
@@ -311,11 +317,24 @@ void SdlDemo::show(const scene::Device &device, const std::string &text, int tex
       for (int x = 0; x < width; ++x)
         picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = black;
   drawText(picture_.data(), width, height, textX, textY, text, colour);
+  if (int32_t(aboutUntil_ - clock()) > 0)
+    drawAbout(width, height);
   SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * int(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlDemo::drawAbout(int width, int height) {
+  const int boxWidth = int(std::strlen(aboutText)) * glyphAdvance + 16, boxHeight = 2 * glyphHeight + 20;
+  const int left = (width - boxWidth) / 2, top = (height - boxHeight) / 2;
+  for (int y = std::max(top, 0); y < std::min(top + boxHeight, height); ++y)
+    for (int x = std::max(left, 0); x < std::min(left + boxWidth, width); ++x)
+      picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = black;
+  const int captionX = (width - int(std::strlen(aboutCaption)) * glyphAdvance) / 2;
+  drawText(picture_.data(), width, height, captionX, top + 6, aboutCaption, green);
+  drawText(picture_.data(), width, height, left + 8, top + 12 + glyphHeight, aboutText, white);
 }
 
 void SdlDemo::present(const scene::Device &device) {

@@ -16,7 +16,8 @@ namespace hxdemo {
 // hxdemo's main window through SDL, around the scene program: startup, the
 // frame loop with the program's keys, and shutdown. What the Windows menu
 // shows (the fill mode and which sounds are on) and the frame rate appear
-// in a status line at the bottom of the picture; F1 shows the About texts.
+// in a status line at the bottom of the picture; F1 shows the About texts
+// (in a box of the window system, else for a few seconds in the picture).
 class SdlDemo : public SceneWindow {
 public:
   SdlDemo() = default;
@@ -59,6 +60,8 @@ private:
   void onKey(const SDL_KeyboardEvent &key);
   void onCommand(int id);
   void toggleFullScreen();
+  // The About texts in a box amid the picture.
+  void drawAbout(int width, int height);
   // The device's picture through its palette into the window.
   void show(const scene::Device &device, const std::string &text, int textX, int textY, uint32_t colour, bool band);
 
@@ -72,6 +75,7 @@ private:
   std::map<int, bool> checked_; // the sound items
   int fillPosition_ = 2;        // solid
   int shownRate_ = 0;
+  uint32_t aboutUntil_ = 0; // the clock's time until which the About texts show
   bool sdlStarted_ = false, released_ = false, quitAsked_ = false;
 };
 
