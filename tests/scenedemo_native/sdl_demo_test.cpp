@@ -150,10 +150,20 @@ void press(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
 // the blue saucer crosses in front of the listener until Esc.
 TEST_F(NativeDemo, SoundStartsWithSpaceAndTheBlueSaucerPassesWithDoppler) {
   int fps = 0;
+  // The recording begins when the sound opens, the program's time when the
+  // scene loads, after it: times below are the program's.
+  uint32_t opening = 0, start = 0;
+  bool started = false;
   {
     SdlDemo demo;
+    demo.clock = [&] {
+      const uint32_t now = SDL_GetTicks();
+      if (!started)
+        start = now, started = true;
+      return now;
+    };
+    opening = SDL_GetTicks();
     ASSERT_TRUE(demo.create());
-    const uint32_t start = SDL_GetTicks();
     int stage = 0;
     while (demo.runPass()) {
       const uint32_t at = SDL_GetTicks() - start;
@@ -177,31 +187,31 @@ TEST_F(NativeDemo, SoundStartsWithSpaceAndTheBlueSaucerPassesWithDoppler) {
     EXPECT_EQ(stage, 3);
     EXPECT_EQ(demo.exitCode, 0);
   }
-  const Span sound = recording();
-  ASSERT_GT(sound.size(), std::size_t(7 * rate));
-  EXPECT_EQ(rms(window(sound, 0.1, 0.9)), 0.0) << "silent before Space";
-  const Span withCubes = window(sound, 1.2, 1.9), saucerAlone = window(sound, 2.3, 6.3);
+  const Span recorded = recording();
+  const double offset = (start - opening) / 1000.0;
+  auto window = [&](double from, double to) { return hxdemo::test::window(recorded, from + offset, to + offset); };
+  ASSERT_GT(double(recorded.size()), (6.5 + offset) * rate);
+  EXPECT_EQ(rms(window(0.1, 0.9)), 0.0) << "silent before Space";
+  const Span withCubes = window(1.2, 1.9), saucerAlone = window(2.3, 6.3);
   EXPECT_GT(rms(withCubes), 1e-3) << "sound after Space";
   const double shareBefore = lowShare(withCubes), shareAfter = lowShare(saucerAlone);
   EXPECT_GT(shareBefore, 0.3);
   EXPECT_LT(shareAfter, shareBefore / 5);
 
-  // Nearest at x = 0, two seconds into the pass.
-  const double nearing = rms(window(sound, 2.3, 2.7)), nearest = rms(window(sound, 3.8, 4.2)),
-               leaving = rms(window(sound, 5.3, 5.7));
+  // Launched at x = 2000 toward -x at 500: nearest four seconds in.
+  const double nearing = rms(window(2.3, 2.7)), nearest = rms(window(3.8, 4.2)), leaving = rms(window(5.3, 5.7));
   EXPECT_GT(nearest, 1.8 * nearing);
   EXPECT_GT(nearest, 1.8 * leaving);
 
-  const double early = peakFrequency(window(sound, 2.3, 3.3), 620, 700) / 660,
-               late = peakFrequency(window(sound, 5.3, 6.3), 620, 700) / 660;
-  const double earlyWanted = predictedPitch(2000 - 500 * 2.8), lateWanted = predictedPitch(2000 - 500 * 5.8);
-  EXPECT_NEAR(early, earlyWanted, 0.006);
-  EXPECT_NEAR(late, lateWanted, 0.006);
-  std::printf("blue saucer's 660 Hz: %.1f Hz nearing (predicted %.1f), %.1f Hz "
-              "leaving (predicted %.1f); "
-              "levels %.1f, %.1f, %.1f dBFS; low-band share %.2f with the "
-              "cubes, %.3f without; %d frames a second\n",
-              early * 660, earlyWanted * 660, late * 660, lateWanted * 660, 20 * std::log10(nearing),
+  const double coming = peakFrequency(window(2.3, 3.3), 620, 700) / 660,
+               going = peakFrequency(window(5.3, 6.3), 620, 700) / 660;
+  const double comingWanted = predictedPitch(2000 - 500 * 2.8), goingWanted = predictedPitch(2000 - 500 * 5.8);
+  EXPECT_NEAR(coming, comingWanted, 0.004);
+  EXPECT_NEAR(going, goingWanted, 0.004);
+  std::printf("blue saucer's 660 Hz: %.1f Hz nearing (predicted %.1f), %.1f Hz leaving (predicted %.1f); "
+              "levels %.1f, %.1f, %.1f dBFS; low-band share %.2f with the cubes, %.3f without; "
+              "%d frames a second\n",
+              coming * 660, comingWanted * 660, going * 660, goingWanted * 660, 20 * std::log10(nearing),
               20 * std::log10(nearest), 20 * std::log10(leaving), shareBefore, shareAfter, fps);
 }
 
