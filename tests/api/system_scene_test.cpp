@@ -68,12 +68,15 @@ TEST_F(SystemScene, PlaysPositionedWavesAndClosesCleanly) {
   HXWaveMixSetSourcePosition(s, 1, 0, &ahead);
   HXWaveMixSetSourceVelocity(s, 1, 0, &flying);
   HXWaveMixSetPan(s, 2, 0, 25);
-  WaveData *half = rampWave(11025);
-  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, half, 0, &notify), 0u);
-  ASSERT_EQ(HXWaveMixPlayEx(s, 1, 0, half, 0, &notify), 0u);
+  // Two seconds: each play pumps once, and a sound server that takes a burst
+  // returns the device's blocks at once, so five pumps of a loaded machine
+  // can mix half a second before the check below.
+  WaveData *longWave = rampWave(44100);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, longWave, 0, &notify), 0u);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 1, 0, longWave, 0, &notify), 0u);
   ASSERT_EQ(HXWaveMixPlayEx(s, 2, 0, rampWave(8000, 44100, 2), 0, &notify), 0u);
   ASSERT_EQ(HXWaveMixPlayEx(s, 3, 0, rampWave(8000), 1, &loopPoints), 0u);
-  ASSERT_EQ(HXWaveMixPlayEx(s, 3, 0, half, 0, &notify), 0u);
+  ASSERT_EQ(HXWaveMixPlayEx(s, 3, 0, longWave, 0, &notify), 0u);
   EXPECT_EQ(device->running, 1);
   // The plays' own pumps mixed a fraction of it; the rest is the window's.
   EXPECT_EQ(heardEnds[0] + heardEnds[1] + heardEnds[3], 0);
