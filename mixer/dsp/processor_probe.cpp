@@ -15,4 +15,26 @@ int processorHasSse2() {
   return (edx & bit_SSE2) != 0;
 }
 
+namespace {
+
+InstructionSet detectInstructionSet() {
+  if (!processorHasSse2())
+    return InstructionSet::Scalar;
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("ssse3"))
+    return InstructionSet::Sse2;
+#ifndef _WIN32
+  if (__builtin_cpu_supports("avx2"))
+    return InstructionSet::Avx2;
+#endif
+  return InstructionSet::Ssse3;
+}
+
+} // namespace
+
+InstructionSet processorInstructionSet() {
+  static const InstructionSet best = detectInstructionSet();
+  return best;
+}
+
 } // namespace hx

@@ -11,6 +11,10 @@ namespace {
 TEST(ProcessorProbe, FindsTheInstructionsTheEngineUses) {
   EXPECT_TRUE(processorHasCpuid());
   EXPECT_TRUE(processorHasSse2());
+  EXPECT_GE(int(processorInstructionSet()), int(InstructionSet::Sse2));
+#ifdef _WIN32
+  EXPECT_LE(int(processorInstructionSet()), int(InstructionSet::Ssse3));
+#endif
 }
 
 } // namespace
