@@ -46,8 +46,13 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
 void WavRecorder::append(const void *data, uint32_t bytes) {
   if (!file_ || bytes > maxDataBytes - dataBytes_)
     return;
-  std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);
-  dataBytes_ += uint32_t(std::fwrite(data, 1, bytes, file_));
+  // Seeking drops the stream's buffer (and makes it read the block back), so
+  // only an append after complete() seeks: consecutive appends run on.
+  if (!atDataEnd_)
+    std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);
+  const std::size_t written = std::fwrite(data, 1, bytes, file_);
+  dataBytes_ += uint32_t(written);
+  atDataEnd_ = written == bytes;
 }
 
 void WavRecorder::complete() {
@@ -73,6 +78,7 @@ void WavRecorder::complete() {
   std::memcpy(data, "data", 4);
   put32(data + 4, dataBytes_);
   std::fseek(file_, 0, SEEK_SET);
+  atDataEnd_ = false;
   std::fwrite(header, 1, headerBytes_, file_);
   if (pad) {
     std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);

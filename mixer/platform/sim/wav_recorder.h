@@ -30,6 +30,7 @@ private:
   WaveFormat format_{};
   uint32_t headerBytes_ = 0;
   uint32_t dataBytes_ = 0;
+  bool atDataEnd_ = false;
 };
 
 } // namespace hx
