@@ -1,6 +1,7 @@
 #include "mixer/platform/memory_probe.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace hx {
@@ -28,6 +29,21 @@ TEST(MemoryProbe, TellsReadableFromUnmappedMemory) {
   EXPECT_FALSE(isReadableMemory(nullptr, 4));
   EXPECT_FALSE(isReadableMemory(reinterpret_cast<const void *>(0x10), 4));
   EXPECT_FALSE(isReadableMemory(onStack, ~std::size_t(0)));
+}
+
+// Records on the calling thread's own stack are answered without asking the
+// system; a range that starts there but runs past the stack's top is not.
+TEST(MemoryProbe, AnswersForTheCallersOwnStack) {
+  auto probe = [] {
+    int record[4] = {};
+    EXPECT_TRUE(isReadableMemory(record, sizeof record));
+    EXPECT_TRUE(isWritableMemory(record, sizeof record));
+    const std::size_t farPastTheTop = std::size_t(1) << (sizeof(void *) == 8 ? 40 : 30);
+    EXPECT_FALSE(isReadableMemory(record, farPastTheTop));
+    EXPECT_FALSE(isWritableMemory(record, farPastTheTop));
+  };
+  probe();
+  std::thread(probe).join();
 }
 
 } // namespace

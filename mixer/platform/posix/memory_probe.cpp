@@ -5,10 +5,33 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 namespace hx {
+
+namespace {
+
+uintptr_t ownStackTop() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+    return 0;
+  void *low = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  return known ? reinterpret_cast<uintptr_t>(low) + size : 0;
+}
+
+// The calling thread's stack from this frame up to its top is mapped and
+// writable, so records a caller keeps there need no system call.
+bool onOwnStack(uintptr_t begin, uintptr_t end) {
+  thread_local const uintptr_t top = ownStackTop();
+  return begin >= reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) && end <= top;
+}
+
+} // namespace
 
 // Walks the process's mappings: the range must be covered, without gaps, by
 // mappings that allow writing. Reading the map never touches the range.
@@ -21,6 +44,8 @@ bool isWritableMemory(const void *address, std::size_t size) {
   uintptr_t end = begin + size;
   if (end < begin)
     return false;
+  if (onOwnStack(begin, end))
+    return true;
   std::FILE *maps = std::fopen("/proc/self/maps", "r");
   if (!maps)
     return false;
@@ -93,6 +118,8 @@ bool isReadableMemory(const void *address, std::size_t size) {
   uintptr_t begin = reinterpret_cast<uintptr_t>(address);
   if (begin + size < begin)
     return false;
+  if (onOwnStack(begin, begin + size))
+    return true;
   const char *at = static_cast<const char *>(address);
   char copy[256];
   int answer = readThroughKernel(at, size, copy, sizeof copy);
