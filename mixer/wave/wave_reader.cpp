@@ -93,6 +93,19 @@ void WaveReader::fetchMono(SampleSpan &span, int &frames, uint32_t step, int32_t
   }
   cursor_ += std::size_t(a) * bytesPerSample(kind_);
   consumed_ += a;
+  prefetchNext(a);
+}
+
+// The next fetch of this reader reads about as far again. Many channels
+// read their waves a short run each in turn, too short for the processor to
+// see a stream, so its lines are asked for now and arrive while the other
+// channels mix. Only bytes of the current block are named.
+void WaveReader::prefetchNext(int frames) const {
+  const int64_t left = std::max(blockFrames_ - consumed_, 0);
+  const int64_t bytes = std::min<int64_t>(frames, left) * format_.blockAlign;
+  constexpr int64_t line = 64;
+  for (int64_t at = 0; at < bytes; at += line)
+    __builtin_prefetch(cursor_ + at);
 }
 
 void WaveReader::fetchStereo(SampleSpan &left, SampleSpan &right, int &frames, uint32_t step, int32_t stepDelta) {
@@ -142,6 +155,7 @@ void WaveReader::fetchStereo(SampleSpan &left, SampleSpan &right, int &frames, u
   }
   cursor_ += std::size_t(a) * bytesPerSample(kind_) * 2;
   consumed_ += a;
+  prefetchNext(a);
 }
 
 } // namespace hx

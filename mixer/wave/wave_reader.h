@@ -62,6 +62,8 @@ protected:
   uint32_t phase_ = 0;
 
 private:
+  void prefetchNext(int frames) const;
+
   SampleKind kind_;
   const VoiceEngine *engine_;
   void *scratchA_;

@@ -13,7 +13,12 @@ constexpr DWORD readableProtections = writableProtections | PAGE_READONLY | PAGE
 // The calling thread's stack from this frame up to its base is committed
 // read-write, so records a caller keeps there need no query.
 bool onOwnStack(uintptr_t begin, uintptr_t end) {
+  // The toolchain's segment read of the thread block trips its own bounds
+  // warning.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
   const auto *block = reinterpret_cast<const NT_TIB *>(NtCurrentTeb());
+#pragma GCC diagnostic pop
   return begin >= reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) &&
          end <= reinterpret_cast<uintptr_t>(block->StackBase);
 }
