@@ -9,8 +9,8 @@
 // nothing half-built left behind.
 namespace hx {
 
-template <typename Buffer> SampleBuffer *newBuffer(int capacity) {
-  auto *buffer = new (std::nothrow) Buffer(capacity);
+template <typename Buffer, typename... Args> SampleBuffer *newBuffer(int capacity, Args... args) {
+  auto *buffer = new (std::nothrow) Buffer(capacity, args...);
   if (buffer && buffer->isBad()) {
     delete buffer;
     return nullptr;

@@ -15,7 +15,7 @@ int clampQ15(int64_t g) { return int(std::clamp<int64_t>(g, -32768, 32767)); }
 
 } // namespace
 
-FixedBuffer::FixedBuffer(int samples) : StoredBuffer(samples, 8, 0) {}
+FixedBuffer::FixedBuffer(int samples, MixLinesKernel lines) : StoredBuffer(samples, 8, 0), lines_(lines) {}
 
 void FixedBuffer::mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) {
   mixRegion(src, count, start, [&](int16_t *dst, int nAdd, int nStore) {
@@ -99,6 +99,6 @@ float FixedBuffer::sumSquares(int count) {
 
 int FixedBuffer::isSilent() { return fixedBelowTen(samples(), lead); }
 
-MixTarget FixedBuffer::mixTarget() { return {mixLinesFixed, samples() + lead, capacity - lead, 1.0f}; }
+MixTarget FixedBuffer::mixTarget() { return {lines_, samples() + lead, capacity - lead, 1.0f}; }
 
 } // namespace hx

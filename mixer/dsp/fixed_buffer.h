@@ -8,7 +8,8 @@ namespace hx {
 // on output, because nothing can exceed the 16-bit range.
 class FixedBuffer : public StoredBuffer<int16_t> {
 public:
-  explicit FixedBuffer(int capacity);
+  // lines: the lines kernel of its engine's instruction set.
+  FixedBuffer(int capacity, MixLinesKernel lines);
 
   void mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) override;
   void addFrom(SampleBuffer *other, int count) override;
@@ -24,6 +25,9 @@ public:
   float sumSquares(int count) override;
   int isSilent() override;
   MixTarget mixTarget() override;
+
+private:
+  MixLinesKernel lines_;
 };
 
 } // namespace hx

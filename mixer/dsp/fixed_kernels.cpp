@@ -1,8 +1,6 @@
 #include "mixer/dsp/fixed_kernels.h"
 
-#include "mixer/dsp/mix_kernels.h"
 #include "mixer/base/numeric.h"
-#include "mixer/dsp/wide_vectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +15,6 @@ inline __m128i load(const void *p) { return _mm_loadu_si128(static_cast<const __
 inline void store(void *p, __m128i v) { _mm_storeu_si128(static_cast<__m128i *>(p), v); }
 
 inline int clamp16(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
-
-inline int firstLane(__m128i v) { return int16_t(_mm_cvtsi128_si32(v)); }
 
 // Eight source samples as 16-bit values, and one for the tail.
 struct ByteSource {
@@ -70,130 +66,9 @@ template <bool kAdd, typename Source> void q15Ramp(int16_t *dst, Source src, int
   q15Tail<kAdd>(dst, src, gA, step, i, count);
 }
 
-// Gains held in 16-bit lanes grow by a saturating add, which is the clamped
-// sum while 16 steps fit 16 bits; a steeper destination takes a pass alone.
-constexpr int kSharedStepLimit = 32767 / 16;
-
-// Eight products (x * g) >> 15 held to 16 bits, from the full 32-bit ones.
-inline __m128i fullProducts(__m128i x, __m128i g) {
-  const __m128i lo = _mm_mullo_epi16(x, g), hi = _mm_mulhi_epi16(x, g);
-  return _mm_packs_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 15),
-                         _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 15));
-}
-
-// The tails of the shared forms (the fewer than 16 samples from i on) in
-// vectors. Sample k's gain is gain + k * step held to 16 bits, where one
-// clamped step after another leads (the step keeps its sign). The samples
-// pass through local copies, so nothing past the count is read or written.
-template <bool kAdd, int kBuses>
-void q15TailMany(int16_t *const dst[], const int gain[], const int step[], const int16_t *src, int i, int count) {
-  count -= i;
-  if (count <= 0)
-    return;
-  alignas(16) int16_t x[16] = {};
-  std::copy_n(src + i, count, x);
-  for (int b = 0; b < kBuses; ++b) {
-    alignas(16) int16_t d[16] = {};
-    if constexpr (kAdd)
-      std::copy_n(dst[b] + i, count, d);
-    const __m128i four = _mm_set1_epi32(4 * step[b]);
-    __m128i g = _mm_setr_epi32(gain[b], gain[b] + step[b], gain[b] + 2 * step[b], gain[b] + 3 * step[b]);
-    for (int k = 0; k < count; k += 8) {
-      const __m128i next = _mm_add_epi32(g, four);
-      __m128i v = fullProducts(load(x + k), _mm_packs_epi32(g, next));
-      if constexpr (kAdd)
-        v = _mm_adds_epi16(load(d + k), v);
-      store(d + k, v);
-      g = _mm_add_epi32(next, four);
-    }
-    std::copy_n(d, count, dst[b] + i);
-  }
-}
-
-// q15Ramp of one 16-bit source into kBuses destinations, the bus count a
-// template argument so that the gains stay in registers.
-template <bool kAdd, int kBuses>
-void q15RampMany(int16_t *const dst[], const int gain[], const int step[], const int16_t *src, int count) {
-  int16_t *out[kBuses];
-  __m128i gA[kBuses], gB[kBuses], grow[kBuses];
-  for (int b = 0; b < kBuses; ++b) {
-    out[b] = dst[b];
-    const int a = clamp16(gain[b]);
-    gA[b] = _mm_set1_epi16(int16_t(a));
-    gB[b] = _mm_set1_epi16(int16_t(clamp16(a + 8 * step[b])));
-    grow[b] = _mm_set1_epi16(int16_t(16 * step[b]));
-  }
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i x = load(src + i), y = load(src + i + 8);
-    for (int b = 0; b < kBuses; ++b) {
-      __m128i lo = _mm_mulhi_epi16(x, gA[b]), hi = _mm_mulhi_epi16(y, gB[b]);
-      lo = _mm_adds_epi16(lo, lo);
-      hi = _mm_adds_epi16(hi, hi);
-      if constexpr (kAdd) {
-        lo = _mm_adds_epi16(load(out[b] + i), lo);
-        hi = _mm_adds_epi16(load(out[b] + i + 8), hi);
-      }
-      store(out[b] + i, lo);
-      store(out[b] + i + 8, hi);
-      gA[b] = _mm_adds_epi16(gA[b], grow[b]);
-      gB[b] = _mm_adds_epi16(gB[b], grow[b]);
-    }
-  }
-  int tailGain[kBuses];
-  for (int b = 0; b < kBuses; ++b)
-    tailGain[b] = firstLane(gA[b]);
-  q15TailMany<kAdd, kBuses>(out, tailGain, step, src, i, count);
-}
-
-#ifdef HX_WIDE_VECTORS
-// A block of 16 is one wide vector: gA in the low half, gB in the high one.
-template <bool kAdd, int kBuses>
-HX_WIDE void q15RampManyWide(int16_t *const dst[], const int gain[], const int step[], const int16_t *src,
-                             int count) {
-  int16_t *out[kBuses];
-  __m256i g[kBuses], grow[kBuses];
-  for (int b = 0; b < kBuses; ++b) {
-    out[b] = dst[b];
-    const int a = clamp16(gain[b]);
-    g[b] = _mm256_inserti128_si256(_mm256_set1_epi16(int16_t(a)), _mm_set1_epi16(int16_t(clamp16(a + 8 * step[b]))),
-                                   1);
-    grow[b] = _mm256_set1_epi16(int16_t(16 * step[b]));
-  }
-  int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-    for (int b = 0; b < kBuses; ++b) {
-      __m256i v = _mm256_mulhi_epi16(x, g[b]);
-      v = _mm256_adds_epi16(v, v);
-      auto *d = reinterpret_cast<__m256i *>(out[b] + i);
-      if constexpr (kAdd)
-        v = _mm256_adds_epi16(_mm256_loadu_si256(d), v);
-      _mm256_storeu_si256(d, v);
-      g[b] = _mm256_adds_epi16(g[b], grow[b]);
-    }
-  }
-  int tailGain[kBuses];
-  for (int b = 0; b < kBuses; ++b)
-    tailGain[b] = firstLane(_mm256_castsi256_si128(g[b]));
-  q15TailMany<kAdd, kBuses>(out, tailGain, step, src, i, count);
-}
-#endif
-
-template <bool kAdd, int kBuses>
-void q15RampManyBest(int16_t *const dst[], const int gain[], const int step[], const int16_t *src, int count,
-                     bool narrow) {
-#ifdef HX_WIDE_VECTORS
-  if (!narrow && hasWideVectors())
-    return q15RampManyWide<kAdd, kBuses>(dst, gain, step, src, count);
-#endif
-  (void)narrow;
-  q15RampMany<kAdd, kBuses>(dst, gain, step, src, count);
-}
-
 template <bool kAdd>
-void q15Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src, int count,
-             bool narrow) {
+void q15Many(const FixedKernels &kernels, int16_t *const dst[], const int gain[], const int step[], int buses,
+             const int16_t *src, int count) {
   int16_t *to[kMaxManyBuses];
   int g[kMaxManyBuses], s[kMaxManyBuses];
   int n = 0;
@@ -206,26 +81,8 @@ void q15Many(int16_t *const dst[], const int gain[], const int step[], int buses
     g[n] = gain[b];
     s[n++] = step[b];
   }
-  switch (n) {
-  case 1:
-    return q15RampManyBest<kAdd, 1>(to, g, s, src, count, narrow);
-  case 2:
-    return q15RampManyBest<kAdd, 2>(to, g, s, src, count, narrow);
-  case 3:
-    return q15RampManyBest<kAdd, 3>(to, g, s, src, count, narrow);
-  case 4:
-    return q15RampManyBest<kAdd, 4>(to, g, s, src, count, narrow);
-  case 5:
-    return q15RampManyBest<kAdd, 5>(to, g, s, src, count, narrow);
-  case 6:
-    return q15RampManyBest<kAdd, 6>(to, g, s, src, count, narrow);
-  case 7:
-    return q15RampManyBest<kAdd, 7>(to, g, s, src, count, narrow);
-  case 8:
-    return q15RampManyBest<kAdd, 8>(to, g, s, src, count, narrow);
-  default:
-    return;
-  }
+  if (n > 0)
+    (kAdd ? kernels.add16 : kernels.store16)[n - 1](to, g, s, src, count);
 }
 
 // Far outside any 16-bit sum, so clamping there first changes no result and
@@ -271,6 +128,19 @@ template <bool kAdd> void floatRamp(int16_t *dst, const float *src, float gain, 
 
 } // namespace
 
+const FixedKernels &fixedKernels(InstructionSet set) {
+  switch (set) {
+  case InstructionSet::Scalar:
+    return scalarFixedKernels();
+  case InstructionSet::Sse2:
+  case InstructionSet::Ssse3:
+    return sse2FixedKernels();
+  case InstructionSet::Avx2:
+    return avx2FixedKernels();
+  }
+  return sse2FixedKernels();
+}
+
 int toQ15(float gain) {
   const double q = std::clamp(double(gain) * 32767.0, -32768.0, 32767.0);
   return std::isnan(q) ? 0 : roundToInt(q);
@@ -288,13 +158,13 @@ void fixedAdd16(int16_t *dst, const int16_t *src, int gain, int step, int count)
 void fixedStore16(int16_t *dst, const int16_t *src, int gain, int step, int count) {
   q15Ramp<false>(dst, Int16Source{src}, gain, step, count);
 }
-void fixedAdd16Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src,
-                    int count, bool narrow) {
-  q15Many<true>(dst, gain, step, buses, src, count, narrow);
+void fixedAdd16Many(const FixedKernels &kernels, int16_t *const dst[], const int gain[], const int step[], int buses,
+                    const int16_t *src, int count) {
+  q15Many<true>(kernels, dst, gain, step, buses, src, count);
 }
-void fixedStore16Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src,
-                      int count, bool narrow) {
-  q15Many<false>(dst, gain, step, buses, src, count, narrow);
+void fixedStore16Many(const FixedKernels &kernels, int16_t *const dst[], const int gain[], const int step[], int buses,
+                      const int16_t *src, int count) {
+  q15Many<false>(kernels, dst, gain, step, buses, src, count);
 }
 void fixedAddFloat(int16_t *dst, const float *src, float gain, float step, int count) {
   floatRamp<true>(dst, src, gain, step, count);

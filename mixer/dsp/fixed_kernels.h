@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "mixer/dsp/mix_kernels.h"
+
 // The kernels of the fixed-point buffer: 16-bit samples, Q15 gains, every
 // sum saturated to -32768..32767.
 //
@@ -13,6 +15,30 @@
 // saturation, store forms overwrite it.
 namespace hx {
 
+// The shared forms hold the gains in 16-bit lanes that grow by a saturating
+// add, which is the clamped sum while 16 steps fit 16 bits; a steeper
+// destination takes a pass alone.
+constexpr int kSharedStepLimit = 32767 / 16;
+using FixedManyKernel = void (*)(int16_t *const dst[], const int gain[], const int step[], const int16_t *src,
+                                 int count);
+
+// The kernels that come in one form per instruction set, all with the same
+// bits. Entry b - 1 of a row takes b destinations, every step within
+// kSharedStepLimit.
+struct FixedKernels {
+  FixedManyKernel add16[kMaxManyBuses];
+  FixedManyKernel store16[kMaxManyBuses];
+  MixLinesKernel lines; // the lines kernel of the fixed-point buffers
+};
+
+// The table of a set this build has (a wider set falls back to the widest
+// one built).
+const FixedKernels &fixedKernels(InstructionSet set);
+// Each set's table, defined in the file named after it.
+const FixedKernels &scalarFixedKernels();
+const FixedKernels &sse2FixedKernels();
+const FixedKernels &avx2FixedKernels();
+
 // roundToInt(gain * 32767) held to -32768..32767: unity is 32767.
 int toQ15(float gain);
 
@@ -22,13 +48,11 @@ void fixedAdd16(int16_t *dst, const int16_t *src, int gain, int step, int count)
 void fixedStore16(int16_t *dst, const int16_t *src, int gain, int step, int count);
 // fixedAdd16 (fixedStore16) of one source into up to kMaxManyBuses
 // destinations, each with its own gain and step: the same bits as one call
-// per destination, with the source read once. Sixteen samples at a time
-// where the processor can, unless narrow asks for the eight-wide form every
-// x86 processor runs (the bits are the same).
-void fixedAdd16Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src,
-                    int count, bool narrow = false);
-void fixedStore16Many(int16_t *const dst[], const int gain[], const int step[], int buses, const int16_t *src,
-                      int count, bool narrow = false);
+// per destination, with the source read once.
+void fixedAdd16Many(const FixedKernels &kernels, int16_t *const dst[], const int gain[], const int step[], int buses,
+                    const int16_t *src, int count);
+void fixedStore16Many(const FixedKernels &kernels, int16_t *const dst[], const int gain[], const int step[], int buses,
+                      const int16_t *src, int count);
 // Float sources (full scale +-1.0): sample i is roundToInt(G_i * x) with the
 // float gain G_i = gain * 32768 + i * (step * 32768), growing by the step
 // after every sample; NaN counts as 0.

@@ -20,7 +20,7 @@ FloatBuffer *asFloat(SampleBuffer *buf) { return static_cast<FloatBuffer *>(buf)
 
 // The samples start at the next multiple of 8 at or above the allocation
 // plus 4.
-FloatBuffer::FloatBuffer(int samples) : StoredBuffer(samples, 16, 4) {}
+FloatBuffer::FloatBuffer(int samples, MixLinesKernel lines) : StoredBuffer(samples, 16, 4), lines_(lines) {}
 
 void FloatBuffer::mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) {
   mixRegion(src, count, start, [&](float *dst, int nAdd, int nStore) {
@@ -144,6 +144,6 @@ void FloatBuffer::clearTail() {
   clipCount = 0;
 }
 
-MixTarget FloatBuffer::mixTarget() { return {mixLinesFloat, samples() + lead, capacity - lead, pendingGain}; }
+MixTarget FloatBuffer::mixTarget() { return {lines_, samples() + lead, capacity - lead, pendingGain}; }
 
 } // namespace hx

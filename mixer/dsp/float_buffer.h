@@ -7,7 +7,8 @@ namespace hx {
 // The floating-point engine's buffer: floats on the 16-bit scale.
 class FloatBuffer : public StoredBuffer<float> {
 public:
-  explicit FloatBuffer(int capacity);
+  // lines: the lines kernel of its engine's instruction set.
+  FloatBuffer(int capacity, MixLinesKernel lines);
 
   void mixFrom(const SampleSpan *src, float gain, float gainStep, int count, int start) override;
   void addFrom(SampleBuffer *other, int count) override;
@@ -32,6 +33,9 @@ public:
   // to whoever feeds the buffer).
   float pendingGain = 1.0f;
   int clipCount = 0;
+
+private:
+  MixLinesKernel lines_;
 };
 
 } // namespace hx

@@ -12,16 +12,15 @@
 
 namespace hx {
 
-namespace {
+// Made on first use, so usable from any other static initialiser.
+const VoiceEngine *floatEngine() {
+  static const FloatEngine engine(processorInstructionSet());
+  return &engine;
+}
 
-// Constant-initialised: usable from any other static initialiser.
-constinit const FloatEngine theFloatEngine;
-
-} // namespace
-
-const VoiceEngine *floatEngine() { return &theFloatEngine; }
-
-SampleBuffer *FloatEngine::createBuffer(int capacity) const { return newBuffer<FloatBuffer>(capacity); }
+SampleBuffer *FloatEngine::createBuffer(int capacity) const {
+  return newBuffer<FloatBuffer>(capacity, mixKernels(set_).lines);
+}
 
 FilterNode *FloatEngine::createTapDelay(const DelayTapSet *taps) const { return TapDelay::create(taps); }
 
@@ -69,7 +68,7 @@ void FloatEngine::resampleMonoFloat(const float *src, int *srcFrames, float *dst
 
 void FloatEngine::resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, uint32_t step,
                                  int32_t stepDelta, uint32_t *position) const {
-  hx::resampleMono16(src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
+  hx::resampleMono16(pitch_, src, srcFrames, dst, dstFrames, {step, stepDelta}, position);
 }
 
 void FloatEngine::resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, uint32_t step,

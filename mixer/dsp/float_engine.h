@@ -1,12 +1,17 @@
 #pragma once
+#include "mixer/dsp/pitch_kernels.h"
+#include "mixer/dsp/processor_probe.h"
 #include "mixer/dsp/voice_engine.h"
 
 namespace hx {
 
 // The floating-point engine. The fixed-point engine derives from it and
-// replaces the buffer and node factories and the integer splits.
+// replaces the buffer and node factories. Its kernels are those of one
+// instruction set, chosen when it is made.
 class FloatEngine : public VoiceEngine {
 public:
+  explicit FloatEngine(InstructionSet set) : set_(set), pitch_(pitchKernels(set)) {}
+
   SampleBuffer *createBuffer(int capacity) const override;
   FilterNode *createTapDelay(const DelayTapSet *taps) const override;
   FilterNode *createFir(const FirSpec *spec) const override;
@@ -34,6 +39,12 @@ public:
   void interleaveFloat(const float *left, const float *right, float *frames, int frameCount) const override;
   void interleave16(const int16_t *left, const int16_t *right, int16_t *frames, int frameCount) const override;
   void interleave8(const uint8_t *left, const uint8_t *right, uint8_t *frames, int frameCount) const override;
+
+protected:
+  const InstructionSet set_;
+
+private:
+  const PitchKernels &pitch_;
 };
 
 } // namespace hx

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <emmintrin.h>
 
-#include "mixer/dsp/wide_vectors.h"
-
 namespace hx {
 
 namespace {
@@ -67,133 +65,31 @@ template <bool kAdd, typename Source> void ramp(float *dst, Source src, float ga
   }
 }
 
-// The bus count is a template argument so that every gain stays in a
-// register across the loop.
-template <bool kAdd, int kBuses>
-void rampMany(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
-  const Int16Source source{src};
-  float *out[kBuses];
-  __m128 g[kBuses], groupStep[kBuses];
-  for (int b = 0; b < kBuses; ++b) {
-    out[b] = dst[b];
-    g[b] = _mm_set1_ps(gain[b]);
-    groupStep[b] = _mm_set1_ps(step[b] * 4.0f);
-  }
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128 s = source.four(i);
-    for (int b = 0; b < kBuses; ++b) {
-      const __m128 v = _mm_mul_ps(s, g[b]);
-      _mm_storeu_ps(out[b] + i, kAdd ? _mm_add_ps(_mm_loadu_ps(out[b] + i), v) : v);
-      g[b] = _mm_add_ps(g[b], groupStep[b]);
-    }
-  }
-  for (int b = 0; b < kBuses; ++b) {
-    float tail = _mm_cvtss_f32(g[b]);
-    for (int j = i; j < count; ++j) {
-      const float v = source.one(j) * tail;
-      out[b][j] = kAdd ? out[b][j] + v : v;
-      tail += step[b];
-    }
-  }
-}
-
-#ifdef HX_WIDE_VECTORS
-// Eight samples a step: the low half takes group k, the high half group
-// k + 1, and each half advances by two group steps added one at a time, so
-// every gain is the one the four-wide walk reaches.
-template <bool kAdd, int kBuses>
-HX_WIDE void rampManyWide(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
-  float *out[kBuses];
-  __m256 g[kBuses], groupStep[kBuses];
-  for (int b = 0; b < kBuses; ++b) {
-    out[b] = dst[b];
-    const float four = step[b] * 4.0f;
-    g[b] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(gain[b])), _mm_set1_ps(gain[b] + four), 1);
-    groupStep[b] = _mm256_set1_ps(four);
-  }
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256 s =
-        _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i))));
-    for (int b = 0; b < kBuses; ++b) {
-      const __m256 v = _mm256_mul_ps(s, g[b]);
-      _mm256_storeu_ps(out[b] + i, kAdd ? _mm256_add_ps(_mm256_loadu_ps(out[b] + i), v) : v);
-      g[b] = _mm256_add_ps(_mm256_add_ps(g[b], groupStep[b]), groupStep[b]);
-    }
-  }
-  // The rest as the four-wide walk takes it: a group of four at the low
-  // halves' gains (the high halves hold the next group's), then one gain per
-  // sample.
-  float tail[kBuses];
-  if (i + 4 <= count) {
-    const __m128 s = Int16Source{src}.four(i);
-    for (int b = 0; b < kBuses; ++b) {
-      const __m128 v = _mm_mul_ps(s, _mm256_castps256_ps128(g[b]));
-      _mm_storeu_ps(out[b] + i, kAdd ? _mm_add_ps(_mm_loadu_ps(out[b] + i), v) : v);
-      tail[b] = _mm_cvtss_f32(_mm256_extractf128_ps(g[b], 1));
-    }
-    i += 4;
-  } else {
-    for (int b = 0; b < kBuses; ++b)
-      tail[b] = _mm256_cvtss_f32(g[b]);
-  }
-  for (int b = 0; b < kBuses; ++b)
-    for (int j = i; j < count; ++j) {
-      const float v = float(src[j]) * tail[b];
-      out[b][j] = kAdd ? out[b][j] + v : v;
-      tail[b] += step[b];
-    }
-}
-
-#endif
-
-template <bool kAdd, int kBuses>
-void rampManyBest(float *const dst[], const float gain[], const float step[], const int16_t *src, int count,
-                  bool narrow) {
-#ifdef HX_WIDE_VECTORS
-  if (!narrow && hasWideVectors())
-    return rampManyWide<kAdd, kBuses>(dst, gain, step, src, count);
-#endif
-  (void)narrow;
-  rampMany<kAdd, kBuses>(dst, gain, step, src, count);
-}
-
-template <bool kAdd>
-void mixMany16(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src, int count,
-               bool narrow) {
-  switch (buses) {
-  case 1:
-    return rampManyBest<kAdd, 1>(dst, gain, step, src, count, narrow);
-  case 2:
-    return rampManyBest<kAdd, 2>(dst, gain, step, src, count, narrow);
-  case 3:
-    return rampManyBest<kAdd, 3>(dst, gain, step, src, count, narrow);
-  case 4:
-    return rampManyBest<kAdd, 4>(dst, gain, step, src, count, narrow);
-  case 5:
-    return rampManyBest<kAdd, 5>(dst, gain, step, src, count, narrow);
-  case 6:
-    return rampManyBest<kAdd, 6>(dst, gain, step, src, count, narrow);
-  case 7:
-    return rampManyBest<kAdd, 7>(dst, gain, step, src, count, narrow);
-  case 8:
-    return rampManyBest<kAdd, 8>(dst, gain, step, src, count, narrow);
-  default:
-    return;
-  }
-}
-
 } // namespace
 
-void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src, int count,
-                  bool narrow) {
-  mixMany16<true>(dst, gain, step, buses, src, count, narrow);
+const MixKernels &mixKernels(InstructionSet set) {
+  switch (set) {
+  case InstructionSet::Scalar:
+    return scalarMixKernels();
+  case InstructionSet::Sse2:
+  case InstructionSet::Ssse3:
+    return sse2MixKernels();
+  case InstructionSet::Avx2:
+    return avx2MixKernels();
+  }
+  return sse2MixKernels();
 }
 
-void mixStore16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                    int count, bool narrow) {
-  mixMany16<false>(dst, gain, step, buses, src, count, narrow);
+void mixAdd16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,
+                  const int16_t *src, int count) {
+  if (buses >= 1 && buses <= kMaxManyBuses)
+    kernels.add16[buses - 1](dst, gain, step, src, count);
+}
+
+void mixStore16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,
+                    const int16_t *src, int count) {
+  if (buses >= 1 && buses <= kMaxManyBuses)
+    kernels.store16[buses - 1](dst, gain, step, src, count);
 }
 
 const float *byteSampleTable() { return byteTable.data(); }

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "mixer/dsp/mix_lines.h"
+#include "mixer/dsp/processor_probe.h"
+
 // The mixing kernels of the floating-point buffer. Ramps walk the samples in
 // groups of four that share one gain, the gain growing by 4 * step after each
 // group; the count mod 4 samples at the end use one gain each, growing by step.
@@ -20,14 +23,32 @@ void mixStoreFloat(float *dst, const float *src, float gain, float step, int cou
 
 // mixAdd16 (mixStore16) of one source into up to kMaxManyBuses destinations
 // at once, each with its own gain and step: the same bits as one call per
-// destination, with the source read and converted once. They take eight
-// samples at a time where the processor can, unless narrow asks for the
-// four-wide form every x86 processor runs (the bits are the same).
+// destination, with the source read and converted once.
 constexpr int kMaxManyBuses = 8;
-void mixAdd16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                  int count, bool narrow = false);
-void mixStore16Many(float *const dst[], const float gain[], const float step[], int buses, const int16_t *src,
-                    int count, bool narrow = false);
+using MixManyKernel = void (*)(float *const dst[], const float gain[], const float step[], const int16_t *src,
+                               int count);
+
+// The kernels that come in one form per instruction set, all with the same
+// bits. Entry b - 1 of a row takes b destinations.
+struct MixKernels {
+  MixManyKernel add16[kMaxManyBuses];
+  MixManyKernel store16[kMaxManyBuses];
+  MixLinesKernel lines; // the lines kernel of the floating-point buffers
+};
+
+// The table of a set this build has (a wider set falls back to the widest
+// one built).
+const MixKernels &mixKernels(InstructionSet set);
+// Each set's table, defined in the file named after it.
+const MixKernels &scalarMixKernels();
+const MixKernels &sse2MixKernels();
+const MixKernels &avx2MixKernels();
+
+// One row entry by destination count (1 to kMaxManyBuses; others do nothing).
+void mixAdd16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,
+                  const int16_t *src, int count);
+void mixStore16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,
+                    const int16_t *src, int count);
 
 // Buffer-to-buffer forms with a constant gain.
 void addScaledSamples(float *dst, const float *src, float gain, int count);

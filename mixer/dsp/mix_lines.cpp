@@ -9,26 +9,32 @@ namespace {
 
 // The sample arithmetic of each engine's shared passes.
 struct FloatLines {
+  using Kernels = MixKernels;
   using Sample = float;
   using Gain = float;
   static Gain gain(float g) { return g; }
-  static void add(Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src, int count) {
-    mixAdd16Many(to, g, s, n, src, count);
+  static void add(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
+                  int count) {
+    mixAdd16Many(k, to, g, s, n, src, count);
   }
-  static void store(Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src, int count) {
-    mixStore16Many(to, g, s, n, src, count);
+  static void store(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
+                    int count) {
+    mixStore16Many(k, to, g, s, n, src, count);
   }
 };
 
 struct FixedLines {
+  using Kernels = FixedKernels;
   using Sample = int16_t;
   using Gain = int;
   static Gain gain(float g) { return toQ15(g); }
-  static void add(Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src, int count) {
-    fixedAdd16Many(to, g, s, n, src, count);
+  static void add(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
+                  int count) {
+    fixedAdd16Many(k, to, g, s, n, src, count);
   }
-  static void store(Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src, int count) {
-    fixedStore16Many(to, g, s, n, src, count);
+  static void store(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
+                    int count) {
+    fixedStore16Many(k, to, g, s, n, src, count);
   }
 };
 
@@ -45,13 +51,13 @@ template <typename A> struct Pass {
     gain[k][n[k]] = A::gain(g);
     step[k][n[k]++] = A::gain(s);
   }
-  void run(const int16_t *src, int count) const {
+  void run(const typename A::Kernels &kernels, const int16_t *src, int count) const {
     if (count <= 0)
       return;
     for (int k = 0; k < 2; ++k)
       for (int i = 0; i < n[k]; i += kMaxManyBuses) {
         const int m = n[k] - i < kMaxManyBuses ? n[k] - i : kMaxManyBuses;
-        (k ? A::store : A::add)(to[k] + i, gain[k] + i, step[k] + i, m, src, count);
+        (k ? A::store : A::add)(kernels, to[k] + i, gain[k] + i, step[k] + i, m, src, count);
       }
   }
 };
@@ -61,7 +67,9 @@ template <typename A> struct Pass {
 // settled lines and those running all through take one pass over the whole
 // call, and the lines that end inside it one pass up to their end and one
 // at their targets after it, a pair of passes for each end.
-template <typename A> void mixLines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+template <typename A>
+void mixLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const int16_t *src, int count,
+              int start) {
   if (n <= 0 || count <= 0)
     return;
   if (n > kMaxMixLines)
@@ -77,7 +85,7 @@ template <typename A> void mixLines(const MixLine lines[], int n, const int16_t 
     else
       whole.add(at(line), line.gain, line.step, line.store);
   }
-  whole.run(src, count);
+  whole.run(kernels, src, count);
   while (ending) {
     const int end = lines[__builtin_ctz(ending)].ramp;
     Pass<A> ramped, settled;
@@ -91,19 +99,20 @@ template <typename A> void mixLines(const MixLine lines[], int n, const int16_t 
       if (line.target != 0.0f)
         settled.add(at(line) + end, line.target, 0.0f, line.store);
     }
-    ramped.run(src, end);
-    settled.run(src + end, count - end);
+    ramped.run(kernels, src, end);
+    settled.run(kernels, src + end, count - end);
   }
 }
 
 } // namespace
 
-void mixLinesFloat(const MixLine lines[], int n, const int16_t *src, int count, int start) {
-  mixLines<FloatLines>(lines, n, src, count, start);
+void mixLinesFloat(const MixKernels &kernels, const MixLine lines[], int n, const int16_t *src, int count, int start) {
+  mixLines<FloatLines>(kernels, lines, n, src, count, start);
 }
 
-void mixLinesFixed(const MixLine lines[], int n, const int16_t *src, int count, int start) {
-  mixLines<FixedLines>(lines, n, src, count, start);
+void mixLinesFixed(const FixedKernels &kernels, const MixLine lines[], int n, const int16_t *src, int count,
+                   int start) {
+  mixLines<FixedLines>(kernels, lines, n, src, count, start);
 }
 
 } // namespace hx

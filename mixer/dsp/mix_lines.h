@@ -26,8 +26,12 @@ constexpr int kMaxMixLines = 16;
 // ramp over the whole call.
 using MixLinesKernel = void (*)(const MixLine lines[], int n, const int16_t *src, int count, int start);
 
-void mixLinesFloat(const MixLine lines[], int n, const int16_t *src, int count, int start);
-void mixLinesFixed(const MixLine lines[], int n, const int16_t *src, int count, int start);
+// The lines kernels of both engines over the bus kernels of one instruction
+// set; each set's table holds its own (MixKernels::lines, FixedKernels::lines).
+struct MixKernels;
+struct FixedKernels;
+void mixLinesFloat(const MixKernels &kernels, const MixLine lines[], int n, const int16_t *src, int count, int start);
+void mixLinesFixed(const FixedKernels &kernels, const MixLine lines[], int n, const int16_t *src, int count, int start);
 
 // What a bus offers the lines kernel: its engine's kernel, its write origin,
 // the samples writable from there and the factor on every gain.

@@ -4,22 +4,22 @@
 #include "mixer/dsp/fir_filter.h"
 #include "mixer/dsp/fixed_biquad_chain.h"
 #include "mixer/dsp/fixed_buffer.h"
+#include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/fixed_resonator_chain.h"
 #include "mixer/dsp/high_pass.h"
 #include "mixer/dsp/tap_delay.h"
 
 namespace hx {
 
-namespace {
+// Made on first use, so usable from any other static initialiser.
+const VoiceEngine *mmxEngine() {
+  static const MmxEngine engine(processorInstructionSet());
+  return &engine;
+}
 
-// Constant-initialised: usable from any other static initialiser.
-constinit const MmxEngine theMmxEngine;
-
-} // namespace
-
-const VoiceEngine *mmxEngine() { return &theMmxEngine; }
-
-SampleBuffer *MmxEngine::createBuffer(int capacity) const { return newBuffer<FixedBuffer>(capacity); }
+SampleBuffer *MmxEngine::createBuffer(int capacity) const {
+  return newBuffer<FixedBuffer>(capacity, fixedKernels(set_).lines);
+}
 
 FilterNode *MmxEngine::createTapDelay(const DelayTapSet *taps) const { return FixedTapDelay::create(taps); }
 

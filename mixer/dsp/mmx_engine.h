@@ -10,6 +10,8 @@ namespace hx {
 // already work on the stored integer samples and are shared.
 class MmxEngine : public FloatEngine {
 public:
+  using FloatEngine::FloatEngine;
+
   SampleBuffer *createBuffer(int capacity) const override;
   FilterNode *createTapDelay(const DelayTapSet *taps) const override;
   FilterNode *createFir(const FirSpec *spec) const override;

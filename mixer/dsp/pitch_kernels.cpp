@@ -1,12 +1,9 @@
 #include "mixer/dsp/pitch_kernels.h"
 
 #include "mixer/base/numeric.h"
-#include "mixer/dsp/pitch_shuffle.h"
 #include "mixer/dsp/unaligned.h"
 
 #include <algorithm>
-#include <cstring>
-#include <emmintrin.h>
 #include <type_traits>
 
 namespace hx {
@@ -19,31 +16,20 @@ inline uint32_t carriedPosition(uint32_t fraction, int p, int available) {
   return p > available ? fraction + (uint32_t(p - available) << 16) : fraction;
 }
 
-// Four mono 16-bit outputs from positions at, at + step, ...: the index is
-// the high half of each position, one 32-bit load brings frames p and p + 1,
-// and one multiply-add gives p + (p + 1) or p + p, halved with the floor.
-// Positions must lie below 2^32 with a next frame at each.
-int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, uint32_t step) {
-  __m128i pos = _mm_setr_epi32(int(at), int(at + step), int(at + 2 * step), int(at + 3 * step));
-  const __m128i advance = _mm_set1_epi32(int(4 * step));
-  auto pairAt = [src](int index) {
-    int32_t pair;
-    std::memcpy(&pair, src + index, 4);
-    return pair;
-  };
-  int n = 0;
-  for (; n + 4 <= count; n += 4) {
-    const __m128i pairs = _mm_setr_epi32(pairAt(_mm_extract_epi16(pos, 1)), pairAt(_mm_extract_epi16(pos, 3)),
-                                         pairAt(_mm_extract_epi16(pos, 5)), pairAt(_mm_extract_epi16(pos, 7)));
-    // (p, p + 1) times (1, 1) from one half on, else (2, 0); halved.
-    const __m128i half = _mm_srai_epi32(_mm_slli_epi32(pos, 16), 31);
-    const __m128i weights = _mm_xor_si128(_mm_set1_epi32(2), _mm_and_si128(half, _mm_set1_epi32(0x00010003)));
-    const __m128i out = _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 1);
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(dst + n), _mm_packs_epi32(out, out));
-    pos = _mm_add_epi32(pos, advance);
+// Outputs from at, at + step, ... while each has a next frame: the walk
+// without its serial bookkeeping.
+template <int kChannels, typename T>
+void stepFrames(const T *src, T *const *dst, int count, uint32_t &at, uint32_t step) {
+  for (int n = 0; n < count; ++n, at += step) {
+    const T *frame = src + (at >> 16) * kChannels;
+    for (int c = 0; c < kChannels; ++c)
+      dst[c][n] = (at & 0x8000) ? T((int(loadUnaligned(frame + c)) + int(loadUnaligned(frame + c + kChannels))) >> 1)
+                                : loadUnaligned(frame + c);
   }
-  at += uint32_t(n) * step;
-  return n;
+}
+
+void constantMono16(const int16_t *src, int, int16_t *dst, int count, uint32_t &at, uint32_t step) {
+  stepFrames<1>(src, &dst, count, at, step);
 }
 
 // Without a glide, output n lies at f + n * step (16.16): the frames that
@@ -51,7 +37,7 @@ int stepFourMono16(const int16_t *src, int16_t *dst, int count, uint32_t &at, ui
 // Returns how many it wrote and leaves p and f where the walk would be.
 template <int kChannels, typename T>
 int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t step, int &p, uint32_t &f,
-                 PitchVectors form) {
+                 PitchMono16Kernel mono16) {
   // Positions from here on have no next frame; they and any position that
   // would not fit 32 bits are left to the walk.
   const uint64_t last = uint64_t(available - 1) << 16;
@@ -64,19 +50,10 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
       count = int(reach);
   }
   uint32_t at = f;
-  int n = 0;
-  if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>) {
-    if (form != PitchVectors::Pairs && shuffleSteps(step))
-      n = resampleShuffleMono16(src, available, dst[0], count, at, step, form);
-    if (n < count)
-      n += stepFourMono16(src, dst[0] + n, count - n, at, step);
-  }
-  for (; n < count; ++n, at += step) {
-    const T *frame = src + (at >> 16) * kChannels;
-    for (int c = 0; c < kChannels; ++c)
-      dst[c][n] = (at & 0x8000) ? T((int(loadUnaligned(frame + c)) + int(loadUnaligned(frame + c + kChannels))) >> 1)
-                                : loadUnaligned(frame + c);
-  }
+  if constexpr (kChannels == 1 && std::is_same_v<T, int16_t>)
+    mono16(src, available, dst[0], count, at, step);
+  else
+    stepFrames<kChannels>(src, dst, count, at, step);
   if (count > 0) {
     p = int(at >> 16);
     f = at & 0xFFFF;
@@ -89,13 +66,13 @@ int stepConstant(const T *src, int available, T *const *dst, int room, uint32_t 
 // recurrence.
 template <int kChannels, typename T>
 void stepInteger(const T *src, int *srcFrames, T *const *dst, int *dstFrames, PitchStep ps, uint32_t *position,
-                 PitchVectors form = PitchVectors::Pairs) {
+                 PitchMono16Kernel mono16 = nullptr) {
   const int available = *srcFrames > 0 ? *srcFrames : 0;
   const int room = *dstFrames;
   uint32_t f = *position;
   uint32_t step = ps.step;
   int p = 0;
-  int n = ps.stepDelta == 0 && room > 0 ? stepConstant<kChannels>(src, available, dst, room, step, p, f, form) : 0;
+  int n = ps.stepDelta == 0 && room > 0 ? stepConstant<kChannels>(src, available, dst, room, step, p, f, mono16) : 0;
   auto advance = [&] {
     f += step;
     // A glide never runs backwards (nor wraps to a huge step).
@@ -175,6 +152,25 @@ void stepFloat(const float *src, int *srcFrames, float *const *dst, int *dstFram
 
 } // namespace
 
+const PitchKernels &scalarPitchKernels() {
+  static constexpr PitchKernels kernels = {constantMono16};
+  return kernels;
+}
+
+const PitchKernels &pitchKernels(InstructionSet set) {
+  switch (set) {
+  case InstructionSet::Scalar:
+    return scalarPitchKernels();
+  case InstructionSet::Sse2:
+    return sse2PitchKernels();
+  case InstructionSet::Ssse3:
+    return ssse3PitchKernels();
+  case InstructionSet::Avx2:
+    return avx2PitchKernels();
+  }
+  return sse2PitchKernels();
+}
+
 void resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
                          uint32_t *position) {
   float *const dst[] = {left, right};
@@ -199,11 +195,10 @@ void resampleMonoFloat(const float *src, int *srcFrames, float *dst, int *dstFra
   stepFloat<1, true>(src, srcFrames, out, dstFrames, step, position);
 }
 
-void resampleMono16(const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames, PitchStep step,
-                    uint32_t *position, PitchVectors widest) {
-  static const PitchVectors processor = widestPitchVectors();
+void resampleMono16(const PitchKernels &kernels, const int16_t *src, int *srcFrames, int16_t *dst, int *dstFrames,
+                    PitchStep step, uint32_t *position) {
   int16_t *const out[] = {dst};
-  stepInteger<1>(src, srcFrames, out, dstFrames, step, position, std::min(widest, processor));
+  stepInteger<1>(src, srcFrames, out, dstFrames, step, position, kernels.constantMono16);
 }
 
 void resampleMono8(const uint8_t *src, int *srcFrames, uint8_t *dst, int *dstFrames, PitchStep step,

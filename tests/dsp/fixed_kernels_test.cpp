@@ -1,7 +1,7 @@
 #include "mixer/dsp/fixed_kernels.h"
 
 #include "buffer_fixture.h"
-#include "mixer/dsp/mix_kernels.h"
+#include "instruction_sets.h"
 #include "mixer/base/numeric.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +24,7 @@ int clamp16(int64_t v) { return int(std::clamp<int64_t>(v, -32768, 32767)); }
 // it is added.
 template <typename T> Samples q15Reference(Samples out, const T *src, int g, int s, int count, bool add) {
   auto value = [&](int i) { return std::is_same_v<T, uint8_t> ? (int(src[i]) - 128) * 256 : int(src[i]); };
-  auto put = [&](int i, int product) {
-    out[i] = int16_t(add ? clamp16(out[i] + clamp16(product)) : clamp16(product));
-  };
+  auto put = [&](int i, int product) { out[i] = int16_t(add ? clamp16(out[i] + clamp16(product)) : clamp16(product)); };
   int gA = clamp16(g), gB = clamp16(gA + 8 * s);
   int i = 0;
   for (; count - i >= 16; i += 16) {
@@ -155,15 +153,15 @@ TEST(FixedKernels, VectorFormsMatchTheReferences) {
 }
 
 // The shared forms give every destination the bits of its own reference:
-// each bus count, every tail length, adding or storing, eight or sixteen
-// wide; gains that saturate while they grow, and steps at the limit of the
+// each bus count, every tail length, adding or storing, in every
+// instruction set; gains that saturate while they grow, and steps at the limit of the
 // shared gain vectors and beyond it (those destinations take a pass alone),
 // gains reaching the limits inside a tail.
 TEST(FixedKernels, ManyDestinationsMatchOneRampEach) {
   struct Ramp {
     int gain, step;
   };
-  const Ramp ramps[] = {{32767, 0},   {-32768, 0}, {1000, 300},      {-20000, -150}, {5000, 2047},
+  const Ramp ramps[] = {{32767, 0},    {-32768, 0}, {1000, 300},      {-20000, -150}, {5000, 2047},
                         {30000, 1000}, {0, 2048},   {-32768, -32768}, {12345, -7},    {-30000, -2000}};
   auto src = test::randomValues<int16_t>(300, -32768, 32767.99, 9);
   src[3] = src[20] = -32768;
@@ -183,16 +181,16 @@ TEST(FixedKernels, ManyDestinationsMatchOneRampEach) {
         step[b] = r.step;
       }
       for (bool add : {false, true}) {
-        for (bool narrow : {false, true}) {
+        for (InstructionSet set : test::supportedSets()) {
           std::vector<Samples> got = before;
           int16_t *dst[kMaxManyBuses];
           for (int b = 0; b < buses; ++b)
             dst[b] = got[b].data();
-          (add ? fixedAdd16Many : fixedStore16Many)(dst, gain, step, buses, src.data(), count, narrow);
+          (add ? fixedAdd16Many : fixedStore16Many)(fixedKernels(set), dst, gain, step, buses, src.data(), count);
           for (int b = 0; b < buses; ++b)
             ASSERT_EQ(got[b], q15Reference(before[b], src.data(), gain[b], step[b], count, add))
-                << buses << " buses, " << count << " samples, bus " << b << (add ? " add" : " store")
-                << (narrow ? " narrow" : "");
+                << buses << " buses, " << count << " samples, bus " << b << (add ? " add " : " store ")
+                << test::setName(set);
         }
       }
     }

@@ -1,6 +1,7 @@
 #include "mixer/dsp/mix_kernels.h"
 
 #include "buffer_fixture.h"
+#include "instruction_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,8 @@ TEST(MixKernels, VectorMatchesScalarReference) {
 }
 
 // Every destination gets the bits of its own scalar ramp, for each bus count,
-// for counts with and without a tail, adding or storing, four or eight wide.
+// for counts with and without a tail, adding or storing, in every
+// instruction set.
 TEST(MixKernels, ManyBusesMatchOneRampEach) {
   const auto ints = test::randomValues<int16_t>(300, -32768, 32767);
   for (int buses = 1; buses <= kMaxManyBuses; ++buses) {
@@ -120,15 +122,15 @@ TEST(MixKernels, ManyBusesMatchOneRampEach) {
         step[b] = b % 2 ? -1.0f / 3000.0f : 0.0f;
       }
       for (bool add : {true, false}) {
-        for (bool narrow : {false, true}) {
+        for (InstructionSet set : test::supportedSets()) {
           std::vector<std::vector<float>> mixed = out;
           float *dst[kMaxManyBuses];
           for (int b = 0; b < buses; ++b)
             dst[b] = mixed[b].data();
-          (add ? mixAdd16Many : mixStore16Many)(dst, gain, step, buses, ints.data(), count, narrow);
+          (add ? mixAdd16Many : mixStore16Many)(mixKernels(set), dst, gain, step, buses, ints.data(), count);
           for (int b = 0; b < buses; ++b)
             EXPECT_TRUE(sameBits(mixed[b], rampReference(out[b], ints.data(), gain[b], step[b], count, add)))
-                << buses << " " << count << " " << b << " " << add << " " << narrow;
+                << buses << " " << count << " " << b << " " << add << " " << test::setName(set);
         }
       }
     }

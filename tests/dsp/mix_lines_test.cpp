@@ -6,6 +6,7 @@
 #include <string>
 
 #include "buffer_fixture.h"
+#include "instruction_sets.h"
 #include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/mix_kernels.h"
 
@@ -16,7 +17,7 @@ namespace {
 // reference the lines kernels must match bit for bit.
 struct FloatRef {
   using Sample = float;
-  static constexpr MixLinesKernel kernel = mixLinesFloat;
+  static MixLinesKernel kernel(InstructionSet set) { return mixKernels(set).lines; }
   static void segment(float *dst, const int16_t *src, float gain, float step, int count, bool store) {
     (store ? mixStore16 : mixAdd16)(dst, src, gain, step, count);
   }
@@ -24,7 +25,7 @@ struct FloatRef {
 
 struct FixedRef {
   using Sample = int16_t;
-  static constexpr MixLinesKernel kernel = mixLinesFixed;
+  static MixLinesKernel kernel(InstructionSet set) { return fixedKernels(set).lines; }
   static void segment(int16_t *dst, const int16_t *src, float gain, float step, int count, bool store) {
     (store ? fixedStore16 : fixedAdd16)(dst, src, toQ15(gain), toQ15(step), count);
   }
@@ -47,7 +48,7 @@ const LineCase kCases[] = {
     {"sixteen lines ending apart", {5, 9, 0, 200, 5, 9, 0, 200, 5, 9, 0, 200, 5, 9, 0, 200}, 263, true},
 };
 
-template <typename R> void checkCases() {
+template <typename R> void checkCases(InstructionSet set) {
   using Sample = typename R::Sample;
   const auto src = test::randomValues<int16_t>(300, -32768, 32767);
   constexpr int kStart = 7;
@@ -74,15 +75,21 @@ template <typename R> void checkCases() {
         R::segment(at, src.data(), gain, step, c.count, store);
       }
     }
-    R::kernel(lines.data(), n, src.data(), c.count, kStart);
+    R::kernel(set)(lines.data(), n, src.data(), c.count, kStart);
     for (int k = 0; k < n; ++k)
       EXPECT_EQ(0, std::memcmp(mixed[k].data(), expected[k].data(), mixed[k].size() * sizeof(Sample)))
-          << c.name << " line " << k;
+          << c.name << " line " << k << " " << test::setName(set);
   }
 }
 
-TEST(MixLines, FloatLinesMatchOneRampSegmentEach) { checkCases<FloatRef>(); }
-TEST(MixLines, FixedLinesMatchOneRampSegmentEach) { checkCases<FixedRef>(); }
+TEST(MixLines, FloatLinesMatchOneRampSegmentEach) {
+  for (InstructionSet set : test::supportedSets())
+    checkCases<FloatRef>(set);
+}
+TEST(MixLines, FixedLinesMatchOneRampSegmentEach) {
+  for (InstructionSet set : test::supportedSets())
+    checkCases<FixedRef>(set);
+}
 
 } // namespace
 } // namespace hx

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "instruction_sets.h"
+
 #include <random>
 #include <vector>
 
@@ -60,7 +62,8 @@ TEST(PitchKernels, Mono16Table) {
     int srcFrames = int(c.src.size()), dstFrames = c.room;
     std::vector<int16_t> out(size_t(c.room), -1);
     uint32_t position = c.position;
-    resampleMono16(c.src.data(), &srcFrames, out.data(), &dstFrames, {c.step, c.delta}, &position);
+    resampleMono16(pitchKernels(processorInstructionSet()), c.src.data(), &srcFrames, out.data(), &dstFrames,
+                   {c.step, c.delta}, &position);
     out.resize(size_t(dstFrames));
     EXPECT_EQ(out, c.out) << c.name;
     EXPECT_EQ(srcFrames, c.consumed) << c.name;
@@ -91,15 +94,15 @@ TEST(PitchKernels, Mono16MatchesTheWalk) {
     uint32_t posB = position;
     std::vector<int16_t> outB(size_t(room) + 1, 7);
     referenceStepMono16(src.data(), &srcB, outB.data(), &dstB, {step, delta}, &posB);
-    for (PitchVectors form : {PitchVectors::Pairs, PitchVectors::Shuffle, PitchVectors::WideShuffle}) {
+    for (InstructionSet set : test::supportedSets()) {
       int srcA = available, dstA = room;
       uint32_t posA = position;
       std::vector<int16_t> outA(size_t(room) + 1, 7);
-      resampleMono16(src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA, form);
-      ASSERT_EQ(dstA, dstB) << trial << " " << int(form);
-      ASSERT_EQ(outA, outB) << trial << " " << int(form);
-      ASSERT_EQ(srcA, srcB) << trial << " " << int(form);
-      ASSERT_EQ(posA, posB) << trial << " " << int(form);
+      resampleMono16(pitchKernels(set), src.data(), &srcA, outA.data(), &dstA, {step, delta}, &posA);
+      ASSERT_EQ(dstA, dstB) << trial << " " << test::setName(set);
+      ASSERT_EQ(outA, outB) << trial << " " << test::setName(set);
+      ASSERT_EQ(srcA, srcB) << trial << " " << test::setName(set);
+      ASSERT_EQ(posA, posB) << trial << " " << test::setName(set);
     }
   }
 }
@@ -117,15 +120,15 @@ TEST(PitchKernels, Mono16UpToTheLastPosition) {
     uint32_t posB = 0x7FFF;
     std::vector<int16_t> outB(size_t(room), 7);
     referenceStepMono16(src.data(), &srcB, outB.data(), &dstB, {step, 0}, &posB);
-    for (PitchVectors form : {PitchVectors::Shuffle, PitchVectors::WideShuffle}) {
+    for (InstructionSet set : test::supportedSets()) {
       int srcA = int(src.size()), dstA = room;
       uint32_t posA = 0x7FFF;
       std::vector<int16_t> outA(size_t(room), 7);
-      resampleMono16(src.data(), &srcA, outA.data(), &dstA, {step, 0}, &posA, form);
-      EXPECT_EQ(dstA, dstB) << step;
-      EXPECT_EQ(outA, outB) << step;
-      EXPECT_EQ(srcA, srcB) << step;
-      EXPECT_EQ(posA, posB) << step;
+      resampleMono16(pitchKernels(set), src.data(), &srcA, outA.data(), &dstA, {step, 0}, &posA);
+      EXPECT_EQ(dstA, dstB) << step << " " << test::setName(set);
+      EXPECT_EQ(outA, outB) << step << " " << test::setName(set);
+      EXPECT_EQ(srcA, srcB) << step << " " << test::setName(set);
+      EXPECT_EQ(posA, posB) << step << " " << test::setName(set);
     }
   }
 }
@@ -134,7 +137,8 @@ TEST(PitchKernels, NegativeSourceCountIsEmpty) {
   int srcFrames = -5, dstFrames = 2;
   uint32_t position = 0x4000;
   int16_t out[2];
-  resampleMono16(nullptr, &srcFrames, out, &dstFrames, {0x10000, 0}, &position);
+  resampleMono16(pitchKernels(processorInstructionSet()), nullptr, &srcFrames, out, &dstFrames, {0x10000, 0},
+                 &position);
   EXPECT_EQ(dstFrames, 0);
   EXPECT_EQ(srcFrames, 0);
   EXPECT_EQ(position, 0x4000u);

@@ -1,12 +1,14 @@
 // Nanoseconds per sample (per frame for the stereo forms) of the kernels
 // every voice of every block goes through, at block sizes 256 and 1024. The
 // buffer and node kernels run on both engines (Float and Fixed); the frame
-// kernels are the same code in both.
+// kernels are the same code in both. Kernels that come in one form per
+// instruction set run in each set the processor has.
 #include "mixer/dsp/chain_batches.h"
 #include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/float_buffer.h"
 #include "mixer/dsp/mix_lines.h"
 #include "mixer/dsp/pitch_kernels.h"
+#include "mixer/dsp/processor_probe.h"
 #include "mixer/dsp/sample_ops.h"
 #include "mixer/dsp/voice_engine.h"
 
@@ -88,9 +90,21 @@ template <Engine kEngine, SampleKind kKind, bool kAdd, bool kRamp> void mixFrom(
   perSample(state, n);
 }
 
+using hx::InstructionSet;
+
+// False (and the benchmark skipped) when the processor lacks the set.
+bool runs(benchmark::State &state, InstructionSet set) {
+  if (int(set) <= int(hx::processorInstructionSet()))
+    return true;
+  state.SkipWithError("the processor lacks the instruction set");
+  return false;
+}
+
 // One 16-bit source added into six buses at once (a positioned voice's
 // share of a block); per source sample.
-void mixAdd16Many(benchmark::State &state) {
+template <InstructionSet kSet> void mixAdd16Many(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
   const int n = int(state.range(0));
   constexpr int kBuses = 6;
   std::vector<float> buses[kBuses];
@@ -102,16 +116,18 @@ void mixAdd16Many(benchmark::State &state) {
     buses[b].assign(size_t(n), 1e-3f);
     to[b] = buses[b].data();
   }
+  const hx::MixKernels &kernels = hx::mixKernels(kSet);
   for (auto _ : state) {
-    hx::mixAdd16Many(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n);
+    hx::mixAdd16Many(kernels, to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n);
     benchmark::DoNotOptimize(to[0]);
   }
   perSample(state, n);
 }
 
-// The same on the fixed-point engine's buses, Q15 gains; kNarrow takes the
-// eight-wide form.
-template <bool kNarrow> void fixedAdd16Many(benchmark::State &state) {
+// The same on the fixed-point engine's buses, Q15 gains.
+template <InstructionSet kSet> void fixedAdd16Many(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
   const int n = int(state.range(0));
   constexpr int kBuses = 6;
   std::vector<int16_t> buses[kBuses];
@@ -123,8 +139,9 @@ template <bool kNarrow> void fixedAdd16Many(benchmark::State &state) {
     buses[b].assign(size_t(n), 33);
     to[b] = buses[b].data();
   }
+  const hx::FixedKernels &kernels = hx::fixedKernels(kSet);
   for (auto _ : state) {
-    hx::fixedAdd16Many(to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n, kNarrow);
+    hx::fixedAdd16Many(kernels, to, gains, steps, kBuses, static_cast<const int16_t *>(span.data), n);
     benchmark::DoNotOptimize(to[0]);
   }
   perSample(state, n);
@@ -132,7 +149,9 @@ template <bool kNarrow> void fixedAdd16Many(benchmark::State &state) {
 
 // A voice's lines kernel: six buses added to, two of the ramps ending a
 // quarter into the block; per source sample.
-template <Engine kEngine> void mixLines(benchmark::State &state) {
+template <Engine kEngine, InstructionSet kSet> void mixLines(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
   const int n = int(state.range(0));
   constexpr int kLines = 6;
   std::unique_ptr<SampleBuffer> buses[kLines];
@@ -144,7 +163,8 @@ template <Engine kEngine> void mixLines(benchmark::State &state) {
     const int ramp = b < 2 ? n / 4 : b < 4 ? n : 0;
     lines[b] = {target.origin, 0.1f * float(b + 1), ramp ? 1e-5f : 0.0f, 0.1f * float(b + 1), ramp, false};
   }
-  const hx::MixLinesKernel kernel = buses[0]->mixTarget().kernel;
+  const hx::MixLinesKernel kernel =
+      kEngine == Engine::Fixed ? hx::fixedKernels(kSet).lines : hx::mixKernels(kSet).lines;
   for (auto _ : state) {
     kernel(lines, kLines, static_cast<const int16_t *>(span.data), n, 0);
     benchmark::DoNotOptimize(lines[0].origin);
@@ -240,7 +260,7 @@ void clampFloats(benchmark::State &state) {
   const auto values = noise<float>(size_t(n), -2, 2);
   std::vector<uint8_t> bytes(values.size() * 4 + 2);
   std::memcpy(bytes.data() + 2, values.data(), values.size() * 4);
-  std::vector<float> out(size_t(n));
+  std::vector<float> out(static_cast<size_t>(n));
   for (auto _ : state) {
     hx::clampFloatSamples(out.data(), bytes.data() + 2, n);
     benchmark::ClobberMemory();
@@ -291,16 +311,19 @@ template <typename T, bool kStereo, uint32_t kStep = 0x15EB8> void resample(benc
   perSample(state, n);
 }
 
-// Each vector form of mono 16-bit pitch stepping at a 22050 Hz wave's step
-// with a slight Doppler shift.
-template <hx::PitchVectors kForm> void stepMono16Form(benchmark::State &state) {
+// Mono 16-bit pitch stepping in each instruction set at a 22050 Hz wave's
+// step with a slight Doppler shift.
+template <InstructionSet kSet> void stepMono16(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
   const int n = int(state.range(0));
   const auto src = noise<int16_t>(size_t(n), 0, 100);
   std::vector<int16_t> out(static_cast<size_t>(n));
+  const hx::PitchKernels &kernels = hx::pitchKernels(kSet);
   for (auto _ : state) {
     int srcFrames = n, dstFrames = n;
     uint32_t position = 0;
-    hx::resampleMono16(src.data(), &srcFrames, out.data(), &dstFrames, {0x8021, 0}, &position, kForm);
+    hx::resampleMono16(kernels, src.data(), &srcFrames, out.data(), &dstFrames, {0x8021, 0}, &position);
     benchmark::ClobberMemory();
   }
   perSample(state, n);
@@ -413,11 +436,22 @@ BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, false>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Float, SampleKind::Float32, true, true>) HX_BLOCKS;
 BENCHMARK(mixFrom<Engine::Fixed, SampleKind::Float32, true, true>) HX_BLOCKS;
 
-BENCHMARK(mixAdd16Many) HX_BLOCKS;
-BENCHMARK(fixedAdd16Many<false>) HX_BLOCKS->Arg(263);
-BENCHMARK(fixedAdd16Many<true>) HX_BLOCKS->Arg(263);
-BENCHMARK(mixLines<Engine::Float>) HX_BLOCKS;
-BENCHMARK(mixLines<Engine::Fixed>) HX_BLOCKS;
+BENCHMARK(mixAdd16Many<InstructionSet::Scalar>) HX_BLOCKS;
+BENCHMARK(mixAdd16Many<InstructionSet::Sse2>) HX_BLOCKS;
+BENCHMARK(mixAdd16Many<InstructionSet::Ssse3>) HX_BLOCKS;
+BENCHMARK(mixAdd16Many<InstructionSet::Avx2>) HX_BLOCKS;
+BENCHMARK(fixedAdd16Many<InstructionSet::Scalar>) HX_BLOCKS->Arg(263);
+BENCHMARK(fixedAdd16Many<InstructionSet::Sse2>) HX_BLOCKS->Arg(263);
+BENCHMARK(fixedAdd16Many<InstructionSet::Ssse3>) HX_BLOCKS->Arg(263);
+BENCHMARK(fixedAdd16Many<InstructionSet::Avx2>) HX_BLOCKS->Arg(263);
+BENCHMARK_TEMPLATE(mixLines, Engine::Float, InstructionSet::Scalar) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Float, InstructionSet::Sse2) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Float, InstructionSet::Ssse3) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Float, InstructionSet::Avx2) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Fixed, InstructionSet::Scalar) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Fixed, InstructionSet::Sse2) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Fixed, InstructionSet::Ssse3) HX_BLOCKS;
+BENCHMARK_TEMPLATE(mixLines, Engine::Fixed, InstructionSet::Avx2) HX_BLOCKS;
 
 BENCHMARK(sumToStereo16<Engine::Float>) HX_BLOCKS;
 BENCHMARK(sumToStereo16<Engine::Fixed>) HX_BLOCKS;
@@ -445,9 +479,10 @@ BENCHMARK(interleave<float>) HX_BLOCKS;
 BENCHMARK(resample<uint8_t, false>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, false>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, false, 0x8021>) HX_BLOCKS;
-BENCHMARK(stepMono16Form<hx::PitchVectors::Pairs>) HX_BLOCKS;
-BENCHMARK(stepMono16Form<hx::PitchVectors::Shuffle>) HX_BLOCKS;
-BENCHMARK(stepMono16Form<hx::PitchVectors::WideShuffle>) HX_BLOCKS;
+BENCHMARK(stepMono16<InstructionSet::Scalar>) HX_BLOCKS;
+BENCHMARK(stepMono16<InstructionSet::Sse2>) HX_BLOCKS;
+BENCHMARK(stepMono16<InstructionSet::Ssse3>) HX_BLOCKS;
+BENCHMARK(stepMono16<InstructionSet::Avx2>) HX_BLOCKS;
 BENCHMARK(resample<float, false>) HX_BLOCKS;
 BENCHMARK(resample<uint8_t, true>) HX_BLOCKS;
 BENCHMARK(resample<int16_t, true>) HX_BLOCKS;

@@ -1,0 +1,73 @@
+#include "mixer/dsp/mix_kernels.h"
+
+// 32-bit Windows does not keep the stack aligned for spills of 32-byte
+// registers: there the widest set is SSSE3, and this table is SSE2's.
+#ifdef _WIN32
+
+namespace hx {
+const MixKernels &avx2MixKernels() { return sse2MixKernels(); }
+} // namespace hx
+
+#else
+#include <immintrin.h>
+
+#define HX_AVX2 __attribute__((target("avx2")))
+
+// Eight samples a step: the low half takes group k, the high half group
+// k + 1, and each half advances by two group steps added one at a time, so
+// every gain is the one the four-wide walk reaches; fewer than eight samples
+// left go to the four-wide form.
+namespace hx {
+
+namespace {
+
+template <bool kAdd, int kBuses>
+HX_AVX2 void rampMany(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
+  float *out[kBuses];
+  __m256 g[kBuses], groupStep[kBuses];
+  for (int b = 0; b < kBuses; ++b) {
+    out[b] = dst[b];
+    const float four = step[b] * 4.0f;
+    g[b] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(gain[b])), _mm_set1_ps(gain[b] + four), 1);
+    groupStep[b] = _mm256_set1_ps(four);
+  }
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256 s =
+        _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i))));
+    for (int b = 0; b < kBuses; ++b) {
+      const __m256 v = _mm256_mul_ps(s, g[b]);
+      _mm256_storeu_ps(out[b] + i, kAdd ? _mm256_add_ps(_mm256_loadu_ps(out[b] + i), v) : v);
+      g[b] = _mm256_add_ps(_mm256_add_ps(g[b], groupStep[b]), groupStep[b]);
+    }
+  }
+  // The high halves hold the next group's gains: the rest starts from the
+  // low ones.
+  if (i == count)
+    return;
+  float low[kBuses];
+  for (int b = 0; b < kBuses; ++b) {
+    out[b] += i;
+    low[b] = _mm256_cvtss_f32(g[b]);
+  }
+  (kAdd ? sse2MixKernels().add16 : sse2MixKernels().store16)[kBuses - 1](out, low, step, src + i, count - i);
+}
+
+void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+  mixLinesFloat(avx2MixKernels(), lines, n, src, count, start);
+}
+
+} // namespace
+
+const MixKernels &avx2MixKernels() {
+  static constexpr MixKernels kernels = {{rampMany<true, 1>, rampMany<true, 2>, rampMany<true, 3>, rampMany<true, 4>,
+                                          rampMany<true, 5>, rampMany<true, 6>, rampMany<true, 7>, rampMany<true, 8>},
+                                         {rampMany<false, 1>, rampMany<false, 2>, rampMany<false, 3>,
+                                          rampMany<false, 4>, rampMany<false, 5>, rampMany<false, 6>,
+                                          rampMany<false, 7>, rampMany<false, 8>},
+                                         lines};
+  return kernels;
+}
+
+} // namespace hx
+#endif
