@@ -48,12 +48,13 @@ HX_AVX2 void rampMany(int16_t *const dst[], const int gain[], const int step[], 
   }
   if (i == count)
     return;
+  int16_t *rest[kBuses];
   int tailGain[kBuses];
   for (int b = 0; b < kBuses; ++b) {
-    out[b] += i;
+    rest[b] = out[b] + i;
     tailGain[b] = int16_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(g[b])));
   }
-  (kAdd ? sse2FixedKernels().add16 : sse2FixedKernels().store16)[kBuses - 1](out, tailGain, step, src + i, count - i);
+  (kAdd ? sse2FixedKernels().add16 : sse2FixedKernels().store16)[kBuses - 1](rest, tailGain, step, src + i, count - i);
 }
 
 void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {

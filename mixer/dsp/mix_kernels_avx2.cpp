@@ -45,12 +45,12 @@ HX_AVX2 void rampMany(float *const dst[], const float gain[], const float step[]
   // low ones.
   if (i == count)
     return;
-  float low[kBuses];
+  float *rest[kBuses], low[kBuses];
   for (int b = 0; b < kBuses; ++b) {
-    out[b] += i;
+    rest[b] = out[b] + i;
     low[b] = _mm256_cvtss_f32(g[b]);
   }
-  (kAdd ? sse2MixKernels().add16 : sse2MixKernels().store16)[kBuses - 1](out, low, step, src + i, count - i);
+  (kAdd ? sse2MixKernels().add16 : sse2MixKernels().store16)[kBuses - 1](rest, low, step, src + i, count - i);
 }
 
 void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {

@@ -100,7 +100,8 @@ HX_AVX2 int stepSixteen(const int16_t *src, int available, int16_t *dst, int cou
 
 void constantMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step) {
   const int n = shuffleSteps(step) ? stepSixteen(src, available, dst, count, at, step) : 0;
-  ssse3PitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
+  if (n < count)
+    ssse3PitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
 }
 
 } // namespace

@@ -31,7 +31,8 @@ void constantMono16(const int16_t *src, int available, int16_t *dst, int count, 
     pos = _mm_add_epi32(pos, advance);
   }
   at += uint32_t(n) * step;
-  scalarPitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
+  if (n < count)
+    scalarPitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
 }
 
 } // namespace

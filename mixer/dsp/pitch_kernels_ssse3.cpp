@@ -72,7 +72,8 @@ HX_SSSE3 int stepEight(const int16_t *src, int available, int16_t *dst, int coun
 
 void constantMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step) {
   const int n = shuffleSteps(step) ? stepEight(src, available, dst, count, at, step) : 0;
-  sse2PitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
+  if (n < count)
+    sse2PitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
 }
 
 } // namespace
