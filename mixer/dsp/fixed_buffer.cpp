@@ -99,6 +99,6 @@ float FixedBuffer::sumSquares(int count) {
 
 int FixedBuffer::isSilent() { return fixedBelowTen(samples(), lead); }
 
-MixTarget FixedBuffer::mixTarget() { return {lines_, samples() + lead, capacity - lead, 1.0f}; }
+MixTarget FixedBuffer::mixTarget() { return {lines_, this, samples() + lead, capacity - lead, 1.0f}; }
 
 } // namespace hx

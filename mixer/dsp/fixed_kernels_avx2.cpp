@@ -57,7 +57,7 @@ HX_AVX2 void rampMany(int16_t *const dst[], const int gain[], const int step[], 
   (kAdd ? sse2FixedKernels().add16 : sse2FixedKernels().store16)[kBuses - 1](rest, tailGain, step, src + i, count - i);
 }
 
-void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
   mixLinesFixed(avx2FixedKernels(), lines, n, src, count, start);
 }
 

@@ -29,7 +29,7 @@ void rampMany(int16_t *const dst[], const int gain[], const int step[], const in
   }
 }
 
-void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
   mixLinesFixed(scalarFixedKernels(), lines, n, src, count, start);
 }
 

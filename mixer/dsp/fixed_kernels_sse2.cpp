@@ -87,7 +87,7 @@ void rampMany(int16_t *const dst[], const int gain[], const int step[], const in
   q15TailMany<kAdd, kBuses>(out, tailGain, step, src, i, count);
 }
 
-void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
   mixLinesFixed(sse2FixedKernels(), lines, n, src, count, start);
 }
 

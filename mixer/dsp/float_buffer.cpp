@@ -144,6 +144,6 @@ void FloatBuffer::clearTail() {
   clipCount = 0;
 }
 
-MixTarget FloatBuffer::mixTarget() { return {lines_, samples() + lead, capacity - lead, pendingGain}; }
+MixTarget FloatBuffer::mixTarget() { return {lines_, this, samples() + lead, capacity - lead, pendingGain}; }
 
 } // namespace hx

@@ -53,7 +53,7 @@ HX_AVX2 void rampMany(float *const dst[], const float gain[], const float step[]
   (kAdd ? sse2MixKernels().add16 : sse2MixKernels().store16)[kBuses - 1](rest, low, step, src + i, count - i);
 }
 
-void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
   mixLinesFloat(avx2MixKernels(), lines, n, src, count, start);
 }
 

@@ -22,7 +22,7 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
   }
 }
 
-void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
   mixLinesFloat(scalarMixKernels(), lines, n, src, count, start);
 }
 

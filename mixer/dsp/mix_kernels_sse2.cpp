@@ -42,7 +42,7 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
   }
 }
 
-void lines(const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
   mixLinesFloat(sse2MixKernels(), lines, n, src, count, start);
 }
 

@@ -2,6 +2,8 @@
 
 #include "mixer/dsp/fixed_kernels.h"
 #include "mixer/dsp/mix_kernels.h"
+#include "mixer/dsp/sample_buffer.h"
+#include "mixer/dsp/sample_ops.h"
 
 namespace hx {
 
@@ -62,55 +64,123 @@ template <typename A> struct Pass {
   }
 };
 
+// A line whose ramp ends inside the call: its pass up to the end and its
+// pass at the target after it.
+template <typename A> struct Ending {
+  typename A::Sample *at;
+  float gain, step, target;
+  int end;
+  bool store;
+};
+
 // A ramp may only be split where it ends: the float ramps' groups of four
 // and the fixed-point ramps' blocks of 16 start where each call starts, so
 // settled lines and those running all through take one pass over the whole
 // call, and the lines that end inside it one pass up to their end and one
-// at their targets after it, a pair of passes for each end.
+// at their targets after it, a pair of passes for each end. A line whose
+// region holds data in part would split a pass where its ramp does not: it
+// goes through its buffer alone.
 template <typename A>
-void mixLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const int16_t *src, int count,
+void mixLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
               int start) {
   if (n <= 0 || count <= 0)
     return;
-  if (n > kMaxMixLines)
-    n = kMaxMixLines;
   using Sample = typename A::Sample;
-  auto at = [&](const MixLine &line) { return static_cast<Sample *>(line.origin) + start; };
+  const bool shared = src.kind == SampleKind::Signed16 && src.data && start >= 0;
+  const int end = start + count;
   Pass<A> whole;
-  unsigned ending = 0;
+  Ending<A> ending[kMaxMixLines];
+  int endings = 0;
   for (int i = 0; i < n; ++i) {
-    const MixLine &line = lines[i];
-    if (line.ramp > 0 && line.ramp < count)
-      ending |= 1u << i;
-    else
-      whole.add(at(line), line.gain, line.step, line.store);
-  }
-  whole.run(kernels, src, count);
-  while (ending) {
-    const int end = lines[__builtin_ctz(ending)].ramp;
-    Pass<A> ramped, settled;
-    for (unsigned left = ending; left; left &= left - 1) {
-      const int i = __builtin_ctz(left);
-      const MixLine &line = lines[i];
-      if (line.ramp != end)
-        continue;
-      ending &= ~(1u << i);
-      ramped.add(at(line), line.gain, line.step, line.store);
-      if (line.target != 0.0f)
-        settled.add(at(line) + end, line.target, 0.0f, line.store);
+    MixRamp &r = *lines[i].ramp;
+    if (r.stepsLeft == 0 && r.current == 0.0f)
+      continue;
+    const MixTarget &bus = *lines[i].bus;
+    SampleBuffer &buffer = *bus.buffer;
+    const int valid = buffer.validCount;
+    if (!shared || i >= kMaxMixLines || count > bus.room - start || (valid > start && valid < end)) {
+      mixRampInto(r, src, buffer, count, start);
+      continue;
     }
-    ramped.run(kernels, src, end);
-    settled.run(kernels, src + end, count - end);
+    const bool store = valid <= start;
+    Sample *at = static_cast<Sample *>(bus.origin) + start;
+    const float scale = bus.scale;
+    int filled = end;
+    if (r.stepsLeft > 0 && r.stepsLeft < count) {
+      ending[endings++] = {at, r.current * scale, r.increment * scale, r.target * scale, r.stepsLeft, store};
+      if (r.target == 0.0f)
+        filled = start + r.stepsLeft;
+      r.settle();
+    } else {
+      whole.add(at, r.current * scale, r.increment * scale, store);
+      if (r.stepsLeft > count)
+        r.glide(count);
+      else if (r.stepsLeft > 0)
+        r.settle();
+    }
+    if (store) {
+      if (valid < start)
+        buffer.extendTo(start);
+      buffer.validCount = filled;
+    }
+  }
+  const auto *samples = static_cast<const int16_t *>(src.data);
+  whole.run(kernels, samples, count);
+  unsigned left = (1u << endings) - 1;
+  while (left) {
+    const int at = ending[__builtin_ctz(left)].end;
+    Pass<A> ramped, settled;
+    for (unsigned rest = left; rest; rest &= rest - 1) {
+      const int i = __builtin_ctz(rest);
+      const Ending<A> &e = ending[i];
+      if (e.end != at)
+        continue;
+      left &= ~(1u << i);
+      ramped.add(e.at, e.gain, e.step, e.store);
+      if (e.target != 0.0f)
+        settled.add(e.at + at, e.target, 0.0f, e.store);
+    }
+    ramped.run(kernels, samples, at);
+    settled.run(kernels, samples + at, count - at);
   }
 }
 
 } // namespace
 
-void mixLinesFloat(const MixKernels &kernels, const MixLine lines[], int n, const int16_t *src, int count, int start) {
+void mixRampInto(MixRamp &ramp, const SampleSpan &src, SampleBuffer &dst, int count, int start) {
+  if (count <= 0)
+    return;
+  if (ramp.stepsLeft == 0) {
+    if (ramp.current != 0.0f)
+      dst.mixFrom(&src, ramp.current, 0, count, start);
+    return;
+  }
+  if (count < ramp.stepsLeft) {
+    dst.mixFrom(&src, ramp.current, ramp.increment, count, start);
+    ramp.glide(count);
+    return;
+  }
+  // The ramp ends inside this call: the rest goes at the settled gain.
+  const int ramped = ramp.stepsLeft;
+  dst.mixFrom(&src, ramp.current, ramp.increment, ramped, start);
+  if (ramp.target != 0.0f && count > ramped) {
+    const SampleSpan rest = advanceSpan(src, ramped);
+    dst.mixFrom(&rest, ramp.target, 0, count - ramped, start + ramped);
+  }
+  ramp.settle();
+}
+
+void mixLinesEach(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
+  for (int i = 0; i < n; ++i)
+    mixRampInto(*lines[i].ramp, src, *lines[i].bus->buffer, count, start);
+}
+
+void mixLinesFloat(const MixKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
+                   int start) {
   mixLines<FloatLines>(kernels, lines, n, src, count, start);
 }
 
-void mixLinesFixed(const FixedKernels &kernels, const MixLine lines[], int n, const int16_t *src, int count,
+void mixLinesFixed(const FixedKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
                    int start) {
   mixLines<FixedLines>(kernels, lines, n, src, count, start);
 }

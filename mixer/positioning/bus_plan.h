@@ -9,26 +9,22 @@
 // stage's engine, so that mixing a voice inspects no buffer.
 namespace hx {
 
-struct PlannedBus {
-  SampleBuffer *buffer = nullptr;
-  MixTarget target;
-};
-
 class BusPlan {
 public:
   // Takes the buses anew; the stage does so whenever their gain factors
-  // may have changed. Buses of different engines leave no shared kernel.
+  // may have changed. The entries stay where they are.
   void take(SampleBuffer *const buses[], int count);
 
   int size() const { return count_; }
-  const PlannedBus &operator[](int i) const { return buses_[i]; }
-  // Null when the buses have no kernel in common.
+  const MixTarget &operator[](int i) const { return buses_[i]; }
+  // The buses' common lines kernel; buses of different engines go one by
+  // one.
   MixLinesKernel kernel() const { return kernel_; }
 
 private:
-  std::array<PlannedBus, kMaxMixLines> buses_;
+  std::array<MixTarget, kMaxMixLines> buses_;
   int count_ = 0;
-  MixLinesKernel kernel_ = nullptr;
+  MixLinesKernel kernel_ = mixLinesEach;
 };
 
 } // namespace hx

@@ -31,14 +31,14 @@ void DelayGlide::setTarget(int target, int steps) {
 
 void DelayGlide::render(GainRamp *ramp, const SampleSpan *src, SampleBuffer *dst, int count, int start) {
   DelayGlide *self = this;
-  PlannedBus bus;
+  MixTarget bus;
   bus.buffer = dst;
-  const PlannedBus *buses[] = {&bus};
-  renderMany(&self, &ramp, buses, 1, nullptr, src, count, start);
+  const MixLine line = {ramp->state(), &bus};
+  renderMany(&self, &line, 1, mixLinesEach, src, count, start);
 }
 
-void DelayGlide::renderMany(DelayGlide *const glides[], GainRamp *const ramps[], const PlannedBus *const buses[],
-                            int count, MixLinesKernel kernel, const SampleSpan *src, int frames, int start) {
+void DelayGlide::renderMany(DelayGlide *const glides[], const MixLine lines[], int count, MixLinesKernel kernel,
+                            const SampleSpan *src, int frames, int start) {
   if (count <= 0)
     return;
   DelayGlide &lead = *glides[0];
@@ -58,7 +58,7 @@ void DelayGlide::renderMany(DelayGlide *const glides[], GainRamp *const ramps[],
     bool gliding = lead.current_ != lead.target_;
     if (gliding)
       chunk = std::min(chunk, lead.countdown_);
-    GainRamp::mixMany(ramps, buses, count, kernel, &span, chunk, start + done);
+    kernel(lines, count, span, chunk, start + done);
     done += chunk;
     if (gliding && (lead.countdown_ -= chunk) == 0) {
       // A growing delay repeats one source sample, a shrinking one skips one.

@@ -27,10 +27,10 @@ public:
            target_ == other.target_ &&
            (current_ == target_ || (samplesPerStep_ == other.samplesPerStep_ && countdown_ == other.countdown_));
   }
-  // render for several glides of the same course at once, each through its
-  // ramp into its bus of a stage's plan (as GainRamp::mixMany).
-  static void renderMany(DelayGlide *const glides[], GainRamp *const ramps[], const PlannedBus *const buses[],
-                         int count, MixLinesKernel kernel, const SampleSpan *src, int frames, int start);
+  // render for several glides of the same course at once, each through the
+  // ramp of its line into the line's bus, by the lines kernel.
+  static void renderMany(DelayGlide *const glides[], const MixLine lines[], int count, MixLinesKernel kernel,
+                         const SampleSpan *src, int frames, int start);
 
   int current() const { return current_; }
   int target() const { return target_; }

@@ -2,7 +2,6 @@
 #include "mixer/dsp/mix_lines.h"
 #include "mixer/dsp/sample_buffer.h"
 #include "mixer/dsp/sample_kind.h"
-#include "mixer/positioning/bus_plan.h"
 
 // Linear gain glides: every gain of a spatializer moves to its new target
 // over a number of samples instead of jumping, so position changes never click.
@@ -15,36 +14,19 @@ public:
   // Mixes count source samples into dst at block position start through the
   // ramp, finishing it when it ends inside the call. A settled ramp at 0
   // mixes nothing.
-  void mixInto(const SampleSpan *src, SampleBuffer *dst, int count, int start);
+  void mixInto(const SampleSpan *src, SampleBuffer *dst, int count, int start) {
+    mixRampInto(state_, *src, *dst, count, start);
+  }
+  // The glide as a lines kernel mixes through it and moves it on.
+  MixRamp *state() { return &state_; }
 
-  // mixInto of one source through several ramps, each into its own bus of
-  // a stage's plan, with the same bits as one mixInto each. A 16-bit source
-  // whose buses hold the whole region or none of it goes through the plan's
-  // kernel, read once for all of them.
-  static void mixMany(GainRamp *const ramps[], const PlannedBus *const buses[], int count, MixLinesKernel kernel,
-                      const SampleSpan *src, int frames, int start);
-
-  int stepsLeft() const { return stepsLeft_; }
-  float current() const { return current_; }
-  float target() const { return target_; }
-  float increment() const { return increment_; }
+  int stepsLeft() const { return state_.stepsLeft; }
+  float current() const { return state_.current; }
+  float target() const { return state_.target; }
+  float increment() const { return state_.increment; }
 
 private:
-  // Moved on by frames short of the glide's end.
-  void glide(int frames) {
-    stepsLeft_ -= frames;
-    current_ += float(frames) * increment_;
-  }
-  // At the target, nothing left to glide.
-  void settle() {
-    stepsLeft_ = 0;
-    current_ = target_;
-    increment_ = 0;
-  }
-  int stepsLeft_ = 0;
-  float current_ = 0;
-  float target_ = 0;
-  float increment_ = 0;
+  MixRamp state_;
 };
 
 // The left and right ramp of one bus pair.

@@ -45,7 +45,7 @@ HeadphoneSpatializer::HeadphoneSpatializer(const BusPlan &plan, int sampleRate)
     : rampLength_(sampleRate / 30), sampleRate_(sampleRate), plan_(plan) {
   for (int b = 0; b < kHeadphoneBuses; ++b) {
     buses_[b] = plan[b].buffer;
-    busRamps_[b] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    lines_[b] = {(b % 2 ? ramps_[b / 2].right : ramps_[b / 2].left).state(), &plan[b]};
   }
   allocateHistory();
   computeGains();
@@ -271,17 +271,16 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
   // share passes over the source and the history.
   struct Course {
     DelayGlide *glides[kHeadphoneBuses];
-    GainRamp *ramps[kHeadphoneBuses];
-    const PlannedBus *to[kHeadphoneBuses];
+    MixLine lines[kHeadphoneBuses];
     int n;
   };
   Course courses[kHeadphoneBuses];
   int courseCount = 0;
   for (int b = 0; b < kHeadphoneBuses; ++b) {
-    GainRamp *ramp = busRamps_[b];
+    const MixRamp &ramp = *lines_[b].ramp;
     // A silent bus with a standing delay has nothing to mix and nothing to
     // move.
-    if (ramp->stepsLeft() == 0 && ramp->current() == 0.0f && glides_[b].current() == glides_[b].target())
+    if (ramp.stepsLeft == 0 && ramp.current == 0.0f && glides_[b].current() == glides_[b].target())
       continue;
     int c = 0;
     while (c < courseCount && !glides_[b].sameCourse(*courses[c].glides[0]))
@@ -290,11 +289,10 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
       courses[courseCount++].n = 0;
     Course &course = courses[c];
     course.glides[course.n] = &glides_[b];
-    course.ramps[course.n] = ramp;
-    course.to[course.n++] = &plan_[b];
+    course.lines[course.n++] = lines_[b];
   }
   for (int c = 0; c < courseCount; ++c)
-    DelayGlide::renderMany(courses[c].glides, courses[c].ramps, courses[c].to, courses[c].n, plan_.kernel(), src, count,
+    DelayGlide::renderMany(courses[c].glides, courses[c].lines, courses[c].n, plan_.kernel(), src, count,
                            blockPosition_);
   keepHistory(src, count);
   blockPosition_ += count;

@@ -110,7 +110,7 @@ private:
   std::array<GainRampPair, kHeadphoneBusPairs> ramps_;
   const BusPlan &plan_;
   std::array<SampleBuffer *, kHeadphoneBuses> buses_;
-  std::array<GainRamp *, kHeadphoneBuses> busRamps_; // the ramp of each bus
+  std::array<MixLine, kHeadphoneBuses> lines_; // each bus with its ramp
   std::array<DelayGlide, kHeadphoneBuses> glides_;
   // The last source samples before the current call, shared by every
   // delay line; empty when it could not be allocated (no delays then).

@@ -12,9 +12,8 @@ constexpr int kStereo = 2;
 
 SpeakerSpatializer::SpeakerSpatializer(const BusPlan &plan) : plan_(plan) {
   for (int b = 0; b < kSpeakerBuses; ++b) {
-    planned_[b] = &plan[b];
     buses_[b] = plan[b].buffer;
-    busRamps_[b] = b % 2 ? &ramps_[b / 2].right : &ramps_[b / 2].left;
+    lines_[b] = {(b % 2 ? ramps_[b / 2].right : ramps_[b / 2].left).state(), &plan[b]};
   }
   chooseTable();
 }
@@ -124,7 +123,7 @@ void SpeakerSpatializer::renderMono(const SampleSpan *src, int count) {
     return;
   if (dirty_ || mode_ != kMono)
     update(kMono);
-  GainRamp::mixMany(busRamps_.data(), planned_.data(), kSpeakerBuses, plan_.kernel(), src, count, blockPosition_);
+  plan_.kernel()(lines_.data(), kSpeakerBuses, *src, count, blockPosition_);
   blockPosition_ += count;
 }
 

@@ -69,9 +69,8 @@ private:
   const SpeakerPanTable *panTable_;
   std::array<GainRampPair, kSpeakerBusPairs> ramps_;
   const BusPlan &plan_;
-  std::array<const PlannedBus *, kSpeakerBuses> planned_;
   std::array<SampleBuffer *, kSpeakerBuses> buses_;
-  std::array<GainRamp *, kSpeakerBuses> busRamps_; // the ramp of each bus
+  std::array<MixLine, kSpeakerBuses> lines_; // each bus with its ramp
   int blockPosition_ = 0;
   int mode_ = 1; // 1 mono, 2 stereo
   bool resetPending_ = true;

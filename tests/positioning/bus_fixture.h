@@ -30,18 +30,11 @@ struct Buses {
     owned[i]->toFloat(out.data(), n);
     return out;
   }
-  // The buses as a stage hands them to its spatializers, and each one's
-  // entry in it.
+  // The buses as a stage hands them to its spatializers.
   BusPlan plan() const {
     BusPlan p;
     p.take(pointers.data(), int(pointers.size()));
     return p;
-  }
-  static std::vector<const PlannedBus *> entries(const BusPlan &p) {
-    std::vector<const PlannedBus *> out;
-    for (int i = 0; i < p.size(); ++i)
-      out.push_back(&p[i]);
-    return out;
   }
   void advanceAll(int n) {
     for (auto &bus : owned)

@@ -86,15 +86,15 @@ TEST_P(DelayGlideCases, ManyOfOneCourseMatchOneEach) {
       ramps[set][k].set(0.25f * float(k), k == 2 ? 20 : 0);
     }
   }
+  const BusPlan plan = together.plan();
   DelayGlide *many[kCount];
-  GainRamp *manyRamps[kCount];
+  MixLine lines[kCount];
   for (int k = 0; k < kCount; ++k) {
     ASSERT_TRUE(glides[0][k].sameCourse(glides[0][0]));
     many[k] = &glides[0][k];
-    manyRamps[k] = &ramps[0][k];
+    lines[k] = {ramps[0][k].state(), &plan[k]};
   }
-  const BusPlan plan = together.plan();
-  DelayGlide::renderMany(many, manyRamps, Buses::entries(plan).data(), kCount, plan.kernel(), &span, 64, 3);
+  DelayGlide::renderMany(many, lines, kCount, plan.kernel(), &span, 64, 3);
   for (int k = 0; k < kCount; ++k) {
     glides[1][k].render(&ramps[1][k], &span, alone.pointers[k], 64, 3);
     EXPECT_EQ(together.read(k, 67), alone.read(k, 67)) << k;

@@ -148,26 +148,32 @@ template <InstructionSet kSet> void fixedAdd16Many(benchmark::State &state) {
 }
 
 // A voice's lines kernel: six buses added to, two of the ramps ending a
-// quarter into the block; per source sample.
+// quarter into the block (restarted every round); per source sample.
 template <Engine kEngine, InstructionSet kSet> void mixLines(benchmark::State &state) {
   if (!runs(state, kSet))
     return;
   const int n = int(state.range(0));
   constexpr int kLines = 6;
   std::unique_ptr<SampleBuffer> buses[kLines];
+  hx::MixTarget targets[kLines];
+  hx::MixRamp ramps[kLines];
   hx::MixLine lines[kLines];
   const SampleSpan span = sources().span(SampleKind::Signed16);
   for (int b = 0; b < kLines; ++b) {
     buses[b] = makeBuffer(kEngine, n);
-    const hx::MixTarget target = buses[b]->mixTarget();
-    const int ramp = b < 2 ? n / 4 : b < 4 ? n : 0;
-    lines[b] = {target.origin, 0.1f * float(b + 1), ramp ? 1e-5f : 0.0f, 0.1f * float(b + 1), ramp, false};
+    buses[b]->extendTo(n);
+    targets[b] = buses[b]->mixTarget();
+    lines[b] = {&ramps[b], &targets[b]};
   }
   const hx::MixLinesKernel kernel =
       kEngine == Engine::Fixed ? hx::fixedKernels(kSet).lines : hx::mixKernels(kSet).lines;
   for (auto _ : state) {
-    kernel(lines, kLines, static_cast<const int16_t *>(span.data), n, 0);
-    benchmark::DoNotOptimize(lines[0].origin);
+    for (int b = 0; b < kLines; ++b) {
+      const int ramp = b < 2 ? n / 4 : b < 4 ? 2 * n : 0;
+      ramps[b] = {0.1f * float(b + 1), 0.1f * float(b + 1), ramp ? 1e-5f : 0.0f, ramp};
+    }
+    kernel(lines, kLines, span, n, 0);
+    benchmark::DoNotOptimize(lines[0].ramp);
   }
   perSample(state, n);
 }
