@@ -15,8 +15,7 @@ const MixKernels &avx2MixKernels() { return sse2MixKernels(); }
 
 // Eight samples a step: the low half takes group k, the high half group
 // k + 1, and each half advances by two group steps added one at a time, so
-// every gain is the one the four-wide walk reaches; fewer than eight samples
-// left go to the four-wide form.
+// every gain is the one the four-wide walk reaches.
 namespace hx {
 
 namespace {
@@ -41,16 +40,28 @@ HX_AVX2 void rampMany(float *const dst[], const float gain[], const float step[]
       g[b] = _mm256_add_ps(_mm256_add_ps(g[b], groupStep[b]), groupStep[b]);
     }
   }
-  // The high halves hold the next group's gains: the rest starts from the
-  // low ones.
-  if (i == count)
-    return;
-  float *rest[kBuses], low[kBuses];
-  for (int b = 0; b < kBuses; ++b) {
-    rest[b] = out[b] + i;
-    low[b] = _mm256_cvtss_f32(g[b]);
+  // The rest as the four-wide walk takes it: a group of four at the low
+  // halves' gains (the high halves hold the next group's), then one gain per
+  // sample.
+  float tail[kBuses];
+  if (i + 4 <= count) {
+    const __m128 s = _mm_cvtepi32_ps(_mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + i))));
+    for (int b = 0; b < kBuses; ++b) {
+      const __m128 v = _mm_mul_ps(s, _mm256_castps256_ps128(g[b]));
+      _mm_storeu_ps(out[b] + i, kAdd ? _mm_add_ps(_mm_loadu_ps(out[b] + i), v) : v);
+      tail[b] = _mm_cvtss_f32(_mm256_extractf128_ps(g[b], 1));
+    }
+    i += 4;
+  } else {
+    for (int b = 0; b < kBuses; ++b)
+      tail[b] = _mm256_cvtss_f32(g[b]);
   }
-  (kAdd ? sse2MixKernels().add16 : sse2MixKernels().store16)[kBuses - 1](rest, low, step, src + i, count - i);
+  for (int b = 0; b < kBuses; ++b)
+    for (int j = i; j < count; ++j) {
+      const float v = float(src[j]) * tail[b];
+      out[b][j] = kAdd ? out[b][j] + v : v;
+      tail[b] += step[b];
+    }
 }
 
 void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {

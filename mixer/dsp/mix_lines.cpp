@@ -48,10 +48,16 @@ template <typename A> struct Pass {
   int n[2] = {0, 0};
 
   void add(typename A::Sample *at, float g, float s, bool store) {
-    const int k = store;
-    to[k][n[k]] = at;
-    gain[k][n[k]] = A::gain(g);
-    step[k][n[k]++] = A::gain(s);
+    if (store)
+      put<1>(at, g, s);
+    else
+      put<0>(at, g, s);
+  }
+  template <int k> void put(typename A::Sample *at, float g, float s) {
+    const int i = n[k]++;
+    to[k][i] = at;
+    gain[k][i] = A::gain(g);
+    step[k][i] = A::gain(s);
   }
   void run(const typename A::Kernels &kernels, const int16_t *src, int count) const {
     if (count <= 0)
@@ -85,8 +91,13 @@ void mixLines(const typename A::Kernels &kernels, const MixLine lines[], int n, 
               int start) {
   if (n <= 0 || count <= 0)
     return;
+  if (src.kind != SampleKind::Signed16 || !src.data || start < 0)
+    return mixLinesEach(lines, n, src, count, start);
+  if (n > kMaxMixLines) {
+    mixLinesEach(lines + kMaxMixLines, n - kMaxMixLines, src, count, start);
+    n = kMaxMixLines;
+  }
   using Sample = typename A::Sample;
-  const bool shared = src.kind == SampleKind::Signed16 && src.data && start >= 0;
   const int end = start + count;
   Pass<A> whole;
   Ending<A> ending[kMaxMixLines];
@@ -98,30 +109,29 @@ void mixLines(const typename A::Kernels &kernels, const MixLine lines[], int n, 
     const MixTarget &bus = *lines[i].bus;
     SampleBuffer &buffer = *bus.buffer;
     const int valid = buffer.validCount;
-    if (!shared || i >= kMaxMixLines || count > bus.room - start || (valid > start && valid < end)) {
+    if (count > bus.room - start || (valid > start && valid < end)) {
       mixRampInto(r, src, buffer, count, start);
       continue;
     }
     const bool store = valid <= start;
+    // What lies before the region holds nothing: zeros, as mixFrom leaves it.
+    if (store && valid < start)
+      buffer.extendTo(start);
     Sample *at = static_cast<Sample *>(bus.origin) + start;
     const float scale = bus.scale;
-    int filled = end;
     if (r.stepsLeft > 0 && r.stepsLeft < count) {
       ending[endings++] = {at, r.current * scale, r.increment * scale, r.target * scale, r.stepsLeft, store};
-      if (r.target == 0.0f)
-        filled = start + r.stepsLeft;
+      if (store)
+        buffer.validCount = r.target == 0.0f ? start + r.stepsLeft : end;
       r.settle();
     } else {
       whole.add(at, r.current * scale, r.increment * scale, store);
+      if (store)
+        buffer.validCount = end;
       if (r.stepsLeft > count)
         r.glide(count);
       else if (r.stepsLeft > 0)
         r.settle();
-    }
-    if (store) {
-      if (valid < start)
-        buffer.extendTo(start);
-      buffer.validCount = filled;
     }
   }
   const auto *samples = static_cast<const int16_t *>(src.data);

@@ -59,6 +59,7 @@ void HeadphoneSpatializer::allocateHistory() {
   history_.allocate(length);
   for (DelayGlide &glide : glides_)
     glide.setHistory(history_.data(), history_.size());
+  regroup_ = true;
 }
 
 void HeadphoneSpatializer::clearHistory() {
@@ -247,6 +248,7 @@ void HeadphoneSpatializer::update(int mode) {
   mode_ = mode;
   resetPending_ = false;
   dirty_ = false;
+  regroup_ = true;
 }
 
 void HeadphoneSpatializer::keepHistory(const SampleSpan *src, int count) {
@@ -262,20 +264,13 @@ void HeadphoneSpatializer::keepHistory(const SampleSpan *src, int count) {
   }
 }
 
-void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
-  if (count <= 0)
-    return;
-  if (dirty_ || mode_ != kMono)
-    update(kMono);
-  // Buses whose delays take the same course read the same samples: they
-  // share passes over the source and the history.
-  struct Course {
-    DelayGlide *glides[kHeadphoneBuses];
-    MixLine lines[kHeadphoneBuses];
-    int n;
-  };
-  Course courses[kHeadphoneBuses];
-  int courseCount = 0;
+// Buses whose delays take the same course read the same samples: they share
+// passes over the source and the history. The glides of a course move
+// together, and only update and a new history change a course, so the
+// grouping holds until then; a ramp that has since settled at 0 is skipped by
+// the kernel.
+void HeadphoneSpatializer::groupCourses() {
+  courseCount_ = 0;
   for (int b = 0; b < kHeadphoneBuses; ++b) {
     const MixRamp &ramp = *lines_[b].ramp;
     // A silent bus with a standing delay has nothing to mix and nothing to
@@ -283,16 +278,26 @@ void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
     if (ramp.stepsLeft == 0 && ramp.current == 0.0f && glides_[b].current() == glides_[b].target())
       continue;
     int c = 0;
-    while (c < courseCount && !glides_[b].sameCourse(*courses[c].glides[0]))
+    while (c < courseCount_ && !glides_[b].sameCourse(*courses_[c].glides[0]))
       ++c;
-    if (c == courseCount)
-      courses[courseCount++].n = 0;
-    Course &course = courses[c];
+    if (c == courseCount_)
+      courses_[courseCount_++].n = 0;
+    Course &course = courses_[c];
     course.glides[course.n] = &glides_[b];
     course.lines[course.n++] = lines_[b];
   }
-  for (int c = 0; c < courseCount; ++c)
-    DelayGlide::renderMany(courses[c].glides, courses[c].lines, courses[c].n, plan_.kernel(), src, count,
+  regroup_ = false;
+}
+
+void HeadphoneSpatializer::renderMono(const SampleSpan *src, int count) {
+  if (count <= 0)
+    return;
+  if (dirty_ || mode_ != kMono)
+    update(kMono);
+  if (regroup_)
+    groupCourses();
+  for (int c = 0; c < courseCount_; ++c)
+    DelayGlide::renderMany(courses_[c].glides, courses_[c].lines, courses_[c].n, plan_.kernel(), src, count,
                            blockPosition_);
   keepHistory(src, count);
   blockPosition_ += count;

@@ -84,6 +84,7 @@ private:
   void clearHistory();
   void update(int mode);
   void keepHistory(const SampleSpan *src, int count);
+  void groupCourses();
 
   int flags_ = 0;
   float volume_ = 1.0f;
@@ -112,6 +113,15 @@ private:
   std::array<SampleBuffer *, kHeadphoneBuses> buses_;
   std::array<MixLine, kHeadphoneBuses> lines_; // each bus with its ramp
   std::array<DelayGlide, kHeadphoneBuses> glides_;
+  // The buses whose delays take the same course, as renderMono mixes them.
+  struct Course {
+    DelayGlide *glides[kHeadphoneBuses];
+    MixLine lines[kHeadphoneBuses];
+    int n;
+  };
+  std::array<Course, kHeadphoneBuses> courses_;
+  int courseCount_ = 0;
+  bool regroup_ = true; // the courses are to be found anew
   // The last source samples before the current call, shared by every
   // delay line; empty when it could not be allocated (no delays then).
   OwnedArray<int16_t> history_;
