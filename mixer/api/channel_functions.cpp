@@ -19,19 +19,6 @@ namespace {
 // Every negative count of loops plays forever, as -1 does.
 int loopsOf(int loops) { return loops < 0 ? -1 : loops; }
 
-// Prepares and submits an entry built by either play function. An entry to
-// be held is checked against the channel table now, not when it is sent.
-uint32_t play(MixSession &session, PlayEntry *entry, int *picked) {
-  if ((entry->flags & HXMixPlay_Wait) && !(entry->flags & HXMixPlay_PickChannel) &&
-      !session.channelAt(entry->channel)) {
-    destroyEntry(entry, session.changes);
-    return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
-  }
-  if (int error = session.prepare(entry))
-    return fail(error, HXMixResult_InvalidParam);
-  return session.submit(entry, picked);
-}
-
 bool withinWave(int32_t frame, uint32_t frames) { return frame >= 0 && uint32_t(frame) <= frames; }
 
 } // namespace
@@ -43,29 +30,22 @@ uint32_t HXWINAPI HXWaveMixOpenChannel(HXSESSION handle, int channel, int type) 
     switch (type) {
     case HXMixOpen_Channel: {
       MixChannel *target = session.channelAt(channel);
-      if (!target || target->open)
+      if (!target || target->isOpen())
         return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
       session.openChannel(*target);
       return HXMixResult_NoError;
     }
     case HXMixOpen_All:
-      for (int i = 0; i < session.channelCount; ++i)
-        if (!session.channels[i]->open)
-          session.openChannel(*session.channels[i]);
+      session.openAllChannels();
       return HXMixResult_NoError;
     case HXMixOpen_First:
-      if (channel < 1 || channel > session.channelCount)
+      if (channel < 1 || channel > session.channelCount())
         return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
-      for (int i = channel - 1; i >= 0; --i)
-        if (!session.channels[i]->open)
-          session.openChannel(*session.channels[i]);
+      session.openChannelsBelow(channel);
       return HXMixResult_NoError;
     case HXMixOpen_Free:
-      for (int i = 0; i < session.channelCount; ++i)
-        if (!session.channels[i]->open) {
-          session.openChannel(*session.channels[i]);
-          return uint32_t(i);
-        }
+      if (MixChannel *opened = session.openFreeChannel())
+        return uint32_t(opened->index());
       return fail(HXMixError_NoChannel, HXMixResult_Error);
     default:
       return fail(HXMixError_BadOpenType, HXMixResult_InvalidFlag);
@@ -92,7 +72,7 @@ int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
     return -1;
   if (!(uint32_t(mode) & HXMixFind_NoReserve))
     found->reserve();
-  return found->index;
+  return found->index();
 }
 
 // The record is read as far as its size covers, and its position with
@@ -122,11 +102,7 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
     entry->flags = record.flags;
     entry->loops = loopsOf(record.loops);
     entry->rightWave = record.rightWave;
-    // A change without a pooled record is dropped rather than linked.
-    auto addChange = [&](const SettingChange &change) {
-      if (SettingChange *pooled = session.changes.copyOf(change))
-        entry->changes.append(pooled);
-    };
+    auto addChange = [&](const SettingChange &change) { session.addEntryChange(*entry, change); };
     if (record.volume != -1)
       addChange(SettingChange::ofInts(VolumeSetting, record.volume));
     if (record.flags & HXMixPlay_Position) {
@@ -136,7 +112,7 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
       addChange(SettingChange::ofInts(PanSetting, record.pan));
     }
     int picked = 0;
-    uint32_t result = play(session, entry, &picked);
+    uint32_t result = session.play(entry, &picked);
     if (result == HXMixResult_NoError && (record.flags & HXMixPlay_PickChannel) && !(record.flags & HXMixPlay_Wait) &&
         record.size >= offsetof(MixPlayRecord, channel) + sizeof record.channel)
       caller->channel = picked;
@@ -175,7 +151,7 @@ uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION handle, int channel, uint32_t flags,
     entry->loopEnd = params.loopEnd;
     entry->end = params.end;
     int picked = 0;
-    return play(session, entry, &picked);
+    return session.play(entry, &picked);
   });
 }
 
@@ -186,7 +162,7 @@ uint32_t HXWINAPI HXWaveMixStopChannel(HXSESSION handle, int channel, uint32_t f
 
 uint32_t HXWINAPI HXWaveMixFlushChannel(HXSESSION handle, int channel, uint32_t flags) {
   return forChannels(handle, channel, flags, [&](MixSession &, MixChannel &target) {
-    if (target.open || !(flags & HXMix_AllChannels))
+    if (target.isOpen() || !(flags & HXMix_AllChannels))
       target.flush();
   });
 }
@@ -208,13 +184,13 @@ uint32_t HXWINAPI HXWaveMixRestartChannel(HXSESSION handle, int channel, uint32_
 
 uint32_t HXWINAPI HXWaveMixIsChannelDone(HXSESSION handle, int channel) {
   return withChannel(handle, channel,
-                     [](MixSession &, MixChannel &target) { return uint32_t(target.queue.empty() ? 1 : 0); });
+                     [](MixSession &, MixChannel &target) { return uint32_t(target.isIdle() ? 1 : 0); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION handle, int channel, WaveData **wave, uint32_t *position,
                                            int units) {
   return withChannel(handle, channel, Arguments().record(wave).record(position), [&](MixSession &, MixChannel &target) {
-    PlayEntry *head = target.queue.head();
+    const PlayEntry *head = target.playing();
     *wave = head ? head->wave : nullptr;
     *position = 0;
     if (!head)

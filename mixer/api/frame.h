@@ -122,8 +122,7 @@ template <class Work> uint32_t onChannels(MixSession &session, int channel, uint
       work(session, target);
       return uint32_t(HXMixResult_NoError);
     });
-  for (int i = 0; i < session.channelCount; ++i)
-    work(session, *session.channels[i]);
+  session.forEachChannel([&](MixChannel &target) { work(session, target); });
   return uint32_t(HXMixResult_NoError);
 }
 

@@ -1,7 +1,6 @@
 #include "hxwavemix.h"
 
 #include "mixer/api/frame.h"
-#include "mixer/positioning/output_stage.h"
 
 #include <cmath>
 
@@ -11,18 +10,16 @@ using hx::api::withSession;
 
 namespace {
 
-// Listener changes reach the world-positioned channels at the next mix step.
 template <class Change> uint32_t changeListener(HXSESSION handle, const Arguments &arguments, Change change) {
   return withSession(handle, arguments, [&](MixSession &session) {
-    change(session, session.listener);
-    session.listenerDirty = 1;
+    change(session);
     return uint32_t(HXMixResult_NoError);
   });
 }
 
 template <class Read> uint32_t readListener(HXSESSION handle, const Arguments &arguments, Read read) {
   return withSession(handle, arguments, [&](MixSession &session) {
-    read(session.listener);
+    read(session.listener());
     return uint32_t(HXMixResult_NoError);
   });
 }
@@ -41,7 +38,7 @@ extern "C" {
 
 uint32_t HXWINAPI HXWaveMixSetListenerPosition(HXSESSION session, const Vector3 *position, uint32_t) {
   return changeListener(session, Arguments().finiteVector(position),
-                        [&](MixSession &, ListenerState &l) { l.motion.position = *position; });
+                        [&](MixSession &s) { s.setListenerPosition(*position); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *position) {
@@ -51,7 +48,7 @@ uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *posit
 
 uint32_t HXWINAPI HXWaveMixSetListenerVelocity(HXSESSION session, const Vector3 *velocity, uint32_t) {
   return changeListener(session, Arguments().finiteVector(velocity),
-                        [&](MixSession &, ListenerState &l) { l.motion.velocity = *velocity; });
+                        [&](MixSession &s) { s.setListenerVelocity(*velocity); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerVelocity(HXSESSION session, Vector3 *velocity) {
@@ -63,7 +60,7 @@ uint32_t HXWINAPI HXWaveMixSetListenerOrientation(HXSESSION session, const Vecto
                                                   uint32_t) {
   Arguments arguments;
   direction(direction(arguments, front), up);
-  return changeListener(session, arguments, [&](MixSession &, ListenerState &l) { l.setOrientation(*front, *up); });
+  return changeListener(session, arguments, [&](MixSession &s) { s.setListenerOrientation(*front, *up); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *front, Vector3 *up) {
@@ -75,7 +72,7 @@ uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *fr
 
 uint32_t HXWINAPI HXWaveMixSetSpeedOfSound(HXSESSION session, float metresPerSecond, uint32_t) {
   return changeListener(session, Arguments().finite(metresPerSecond),
-                        [&](MixSession &, ListenerState &l) { l.speedOfSound = metresPerSecond; });
+                        [&](MixSession &s) { s.setSpeedOfSound(metresPerSecond); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetSpeedOfSound(HXSESSION session, float *metresPerSecond) {
@@ -84,11 +81,7 @@ uint32_t HXWINAPI HXWaveMixGetSpeedOfSound(HXSESSION session, float *metresPerSe
 }
 
 uint32_t HXWINAPI HXWaveMixSetRoomSize(HXSESSION session, float metres, uint32_t) {
-  return changeListener(session, Arguments().finite(metres), [&](MixSession &s, ListenerState &l) {
-    l.roomSize = metres;
-    if (s.outputStage)
-      s.outputStage->setRoomSize(metres);
-  });
+  return changeListener(session, Arguments().finite(metres), [&](MixSession &s) { s.setRoomSize(metres); });
 }
 
 uint32_t HXWINAPI HXWaveMixGetRoomSize(HXSESSION session, float *metres) {

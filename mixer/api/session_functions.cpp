@@ -2,7 +2,6 @@
 
 #include "mixer/api/frame.h"
 #include "mixer/api/legacy_config.h"
-#include "mixer/output/output_device.h"
 #include "mixer/session/session_registry.h"
 
 using namespace hx;
@@ -65,7 +64,7 @@ uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION handle) {
     return HXMixResult_InvalidHandle;
   {
     LockScope scope(call.session()->lock());
-    call.session()->closed = 1;
+    call.session()->markClosed();
   }
   closeSession(call.release());
   return HXMixResult_NoError;
@@ -92,7 +91,7 @@ uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION handle, uint32_t values, uint32_
 
 uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION handle, uint32_t *options) {
   return withSession(handle, Arguments().record(options), [&](MixSession &session) {
-    *options = session.options;
+    *options = session.options();
     return uint32_t(HXMixResult_NoError);
   });
 }
@@ -109,30 +108,28 @@ uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION handle, int *placement)
   if (!placement)
     return HXMixResult_InvalidParam;
   return withSession(handle, Arguments().record(placement), [&](MixSession &session) {
-    *placement = session.speakerPlacement;
+    *placement = session.speakerPlacement();
     return uint32_t(HXMixResult_NoError);
   });
 }
 
 uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION handle, void **directSound) {
   return withSession(handle, Arguments().record(directSound), [&](MixSession &session) {
-    *directSound = session.device->directSound();
+    *directSound = session.directSound();
     return uint32_t(HXMixResult_NoError);
   });
 }
 
 uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION handle) {
   return withSession(handle, [&](MixSession &session) {
-    session.profile.start();
+    session.startProfile();
     return uint32_t(HXMixResult_NoError);
   });
 }
 
 uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION handle, MixProfile *record, uint32_t) {
   return withSession(handle, Arguments().record(record), [&](MixSession &session) {
-    ProfileCounters &p = session.profile;
-    p.stop();
-    *record = MixProfile{p.passes, p.mixTicks, p.writeTicks, p.pumpTicks, p.elapsedTicks};
+    *record = session.stopProfile();
     return uint32_t(HXMixResult_NoError);
   });
 }

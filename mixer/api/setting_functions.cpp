@@ -1,11 +1,8 @@
 #include "hxwavemix.h"
 
 #include "mixer/api/frame.h"
-#include "mixer/base/numeric.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 using namespace hx;
 using hx::api::applyChange;
@@ -35,13 +32,6 @@ template <class Read> uint32_t readChannel(HXSESSION handle, int channel, const 
   });
 }
 
-// Rounded to the nearest integer that int32_t holds; not-a-number gives 0.
-int32_t heldToInt(double x) {
-  if (std::isnan(x))
-    return 0;
-  return roundToInt(std::clamp(x, double(INT_MIN), double(INT_MAX)));
-}
-
 } // namespace
 
 extern "C" {
@@ -60,7 +50,7 @@ uint32_t HXWINAPI HXWaveMixSetVolume(HXSESSION session, int channel, uint32_t fl
 
 uint32_t HXWINAPI HXWaveMixGetVolume(HXSESSION session, int channel, int *volume) {
   return readChannel(session, channel, Arguments().record(volume),
-                     [&](MixSession &, MixChannel &c) { *volume = c.volume; });
+                     [&](MixSession &, MixChannel &c) { *volume = c.volume(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetFrequency(HXSESSION session, int channel, uint32_t flags, int hertz) {
@@ -71,7 +61,7 @@ uint32_t HXWINAPI HXWaveMixSetFrequency(HXSESSION session, int channel, uint32_t
 
 uint32_t HXWINAPI HXWaveMixGetFrequency(HXSESSION session, int channel, int *hertz) {
   return readChannel(session, channel, Arguments().record(hertz),
-                     [&](MixSession &, MixChannel &c) { *hertz = c.frequency; });
+                     [&](MixSession &, MixChannel &c) { *hertz = c.frequency(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetPanRate(HXSESSION session, int channel, uint32_t flags, int milliseconds) {
@@ -81,7 +71,7 @@ uint32_t HXWINAPI HXWaveMixSetPanRate(HXSESSION session, int channel, uint32_t f
 
 uint32_t HXWINAPI HXWaveMixGetPanRate(HXSESSION session, int channel, int *milliseconds) {
   return readChannel(session, channel, Arguments().record(milliseconds),
-                     [&](MixSession &, MixChannel &c) { *milliseconds = c.panRate; });
+                     [&](MixSession &, MixChannel &c) { *milliseconds = c.panRate(); });
 }
 
 // The pan range is checked before anything else, even the handle.
@@ -92,10 +82,7 @@ uint32_t HXWINAPI HXWaveMixSetPan(HXSESSION session, int channel, uint32_t flags
 }
 
 uint32_t HXWINAPI HXWaveMixGetPan(HXSESSION session, int channel, int *pan) {
-  return readChannel(session, channel, Arguments().record(pan), [&](MixSession &, MixChannel &c) {
-    c.recomputeIfDirty();
-    *pan = panFromAzimuth(c.polar.azimuth);
-  });
+  return readChannel(session, channel, Arguments().record(pan), [&](MixSession &, MixChannel &c) { *pan = c.pan(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t flags, const RoomPosition *p) {
@@ -104,11 +91,8 @@ uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t 
 }
 
 uint32_t HXWINAPI HXWaveMixGetPosition(HXSESSION session, int channel, RoomPosition *position) {
-  return readChannel(session, channel, Arguments().record(position), [&](MixSession &s, MixChannel &c) {
-    c.recomputeIfDirty();
-    *position = RoomPosition{heldToInt(c.polar.azimuth), heldToInt(double(c.polar.range) / s.listener.roomSize * 32767),
-                             heldToInt(c.polar.elevation)};
-  });
+  return readChannel(session, channel, Arguments().record(position),
+                     [&](MixSession &, MixChannel &c) { *position = c.roomPosition(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint32_t flags, const PolarPosition *p) {
@@ -123,10 +107,8 @@ uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint
 uint32_t HXWINAPI HXWaveMixGetPolarPosition(HXSESSION session, int channel, PolarPosition *position) {
   if (!position)
     return HXMixResult_InvalidParam;
-  return readChannel(session, channel, Arguments().record(position), [&](MixSession &, MixChannel &c) {
-    c.recomputeIfDirty();
-    *position = c.polar;
-  });
+  return readChannel(session, channel, Arguments().record(position),
+                     [&](MixSession &, MixChannel &c) { *position = c.polarPosition(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetSourcePosition(HXSESSION session, int channel, uint32_t flags, const Vector3 *p) {
@@ -134,15 +116,8 @@ uint32_t HXWINAPI HXWaveMixSetSourcePosition(HXSESSION session, int channel, uin
 }
 
 uint32_t HXWINAPI HXWaveMixGetSourcePosition(HXSESSION session, int channel, Vector3 *position) {
-  return readChannel(session, channel, Arguments().record(position), [&](MixSession &s, MixChannel &c) {
-    if (c.worldMode) {
-      *position = c.source.motion.position;
-      return;
-    }
-    Vector3 offset = s.listener.toWorld(listenerFromPolar(c.polar));
-    const Vector3 &at = s.listener.motion.position;
-    *position = Vector3{at.x + offset.x, at.y + offset.y, at.z + offset.z};
-  });
+  return readChannel(session, channel, Arguments().record(position),
+                     [&](MixSession &, MixChannel &c) { *position = c.sourcePosition(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetSourceVelocity(HXSESSION session, int channel, uint32_t flags, const Vector3 *v) {
@@ -151,7 +126,7 @@ uint32_t HXWINAPI HXWaveMixSetSourceVelocity(HXSESSION session, int channel, uin
 
 uint32_t HXWINAPI HXWaveMixGetSourceVelocity(HXSESSION session, int channel, Vector3 *velocity) {
   return readChannel(session, channel, Arguments().record(velocity),
-                     [&](MixSession &, MixChannel &c) { *velocity = c.source.motion.velocity; });
+                     [&](MixSession &, MixChannel &c) { *velocity = c.source().motion.velocity; });
 }
 
 // Two changes, the orientation first; the result is the second one's. Both
@@ -180,11 +155,11 @@ uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3
     arguments.record(outsideAttenuation);
   return readChannel(session, channel, arguments, [&](MixSession &, MixChannel &c) {
     if (orientation)
-      *orientation = c.source.coneOrientation;
+      *orientation = c.source().coneOrientation;
     if (angle)
-      *angle = c.source.insideAngle;
+      *angle = c.source().insideAngle;
     if (outsideAttenuation)
-      *outsideAttenuation = c.source.outsideAttenuation;
+      *outsideAttenuation = c.source().outsideAttenuation;
   });
 }
 
@@ -208,9 +183,9 @@ uint32_t HXWINAPI HXWaveMixSetDistanceMapping(HXSESSION session, int channel, ui
 
 uint32_t HXWINAPI HXWaveMixGetDistanceMapping(HXSESSION session, int channel, DistanceMapping *mapping) {
   return readChannel(session, channel, Arguments().record(mapping), [&](MixSession &, MixChannel &c) {
-    mapping->minDistance = c.source.minDistance;
-    mapping->maxDistance = c.source.maxDistance;
-    mapping->rolloff = c.source.rolloff;
+    mapping->minDistance = c.source().minDistance;
+    mapping->maxDistance = c.source().maxDistance;
+    mapping->rolloff = c.source().rolloff;
   });
 }
 

@@ -17,7 +17,7 @@ void setStop(PlayEntry &entry, int frame) {
 } // namespace
 
 void MixChannel::startHead() {
-  PlayEntry &entry = *queue.head();
+  PlayEntry &entry = *queue_.head();
   entry.notStarted = 0;
   for (WaveReader *reader : {entry.readerLeft, entry.readerRight})
     if (reader)
@@ -27,10 +27,10 @@ void MixChannel::startHead() {
     applySetting(*change);
     keepForRestore(change);
   }
-  if ((entry.flags & HXMixPlay_ResetOnStart) && spatializer)
-    spatializer->reset();
+  if ((entry.flags & HXMixPlay_ResetOnStart) && spatializer_)
+    spatializer_->reset();
   applyPitch(false);
-  lastStart = millisecondClock();
+  lastStart_ = millisecondClock();
 }
 
 // A loop pass that delivers nothing would repeat without end: its region is
@@ -56,58 +56,58 @@ bool MixChannel::endOfPass(PlayEntry &entry, bool passWasEmptyLoop) {
 
 void MixChannel::finishHead() {
   reapplyRestoreList();
-  session->finishedEntries.append(queue.popFront());
+  session_->entryFinished(queue_.popFront());
 }
 
 int MixChannel::render(int n) {
-  if (paused || queue.empty() || !spatializer)
+  if (paused_ || queue_.empty() || !spatializer_)
     return 0;
-  if (worldMode && (enable & HXMixEnable_SourceMotion) && source.motion.advance(float(n) / float(sampleRate)))
-    dirty = 1;
-  if (queue.head()->notStarted)
+  if (worldMode_ && (enable_ & HXMixEnable_SourceMotion) && source_.motion.advance(float(n) / float(sampleRate_)))
+    dirty_ = 1;
+  if (queue_.head()->notStarted)
     startHead();
   recomputeIfDirty();
 
   int left = n, delivered = 0;
   bool loopPassEmpty = false; // a loop pass has begun and delivered nothing yet
   while (left > 0) {
-    PlayEntry &entry = *queue.head();
+    PlayEntry &entry = *queue_.head();
     int chunk = left;
-    if (glideRemaining > 0 && glideRemaining < chunk)
-      chunk = glideRemaining;
+    if (glideRemaining_ > 0 && glideRemaining_ < chunk)
+      chunk = glideRemaining_;
     SampleSpan first, second;
     switch (entry.kind) {
     case MonoEntry:
-      entry.readerLeft->fetchMono(first, chunk, currentStep, stepIncrement);
+      entry.readerLeft->fetchMono(first, chunk, currentStep_, stepIncrement_);
       if (chunk > 0)
-        spatializer->renderMono(&first, chunk);
+        spatializer_->renderMono(&first, chunk);
       break;
     case DualMonoEntry:
-      entry.readerLeft->fetchMono(first, chunk, currentStep, stepIncrement);
+      entry.readerLeft->fetchMono(first, chunk, currentStep_, stepIncrement_);
       if (chunk > 0)
-        entry.readerRight->fetchMono(second, chunk, currentStep, stepIncrement);
+        entry.readerRight->fetchMono(second, chunk, currentStep_, stepIncrement_);
       if (chunk > 0)
-        spatializer->renderPair(&first, &second, chunk);
+        spatializer_->renderPair(&first, &second, chunk);
       break;
     case StereoEntry:
-      entry.readerLeft->fetchStereo(first, second, chunk, currentStep, stepIncrement);
+      entry.readerLeft->fetchStereo(first, second, chunk, currentStep_, stepIncrement_);
       if (chunk > 0)
-        spatializer->renderStereo(&first, &second, chunk);
+        spatializer_->renderStereo(&first, &second, chunk);
       break;
     default:
       chunk = 0;
       break;
     }
     // A stream's fill callback took the entry off the queue.
-    if (queue.head() != &entry)
+    if (queue_.head() != &entry)
       return delivered;
-    if (glideRemaining > 0) {
-      glideRemaining -= chunk;
-      if (glideRemaining == 0) {
-        stepIncrement = 0;
-        currentStep = targetStep;
+    if (glideRemaining_ > 0) {
+      glideRemaining_ -= chunk;
+      if (glideRemaining_ == 0) {
+        stepIncrement_ = 0;
+        currentStep_ = targetStep_;
       } else {
-        currentStep += uint32_t(chunk * stepIncrement);
+        currentStep_ += uint32_t(chunk * stepIncrement_);
       }
     }
     delivered += chunk;
@@ -116,7 +116,7 @@ int MixChannel::render(int n) {
     } else if (endOfPass(entry, loopPassEmpty)) {
       finishHead();
       loopPassEmpty = false;
-      if (queue.empty())
+      if (queue_.empty())
         break;
       startHead();
       recomputeIfDirty();

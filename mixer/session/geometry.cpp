@@ -3,6 +3,7 @@
 #include "mixer/base/numeric.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace hx {
@@ -19,6 +20,13 @@ Vector3 cross(const Vector3 &a, const Vector3 &b) {
 Vector3 scaled(const Vector3 &v, float s) { return {v.x * s, v.y * s, v.z * s}; }
 Vector3 minus(const Vector3 &a, const Vector3 &b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 float length(const Vector3 &v) { return std::sqrt(dot(v, v)); }
+
+// Rounded to the nearest integer that int32_t holds; not-a-number gives 0.
+int32_t heldToInt(double x) {
+  if (std::isnan(x))
+    return 0;
+  return roundToInt(std::clamp(x, double(INT_MIN), double(INT_MAX)));
+}
 
 } // namespace
 
@@ -86,8 +94,8 @@ float coneGain(const SourceState &source, const Vector3 &toListener, float range
   return angle >= source.outsideAngle / 2 ? dbToGain(-source.outsideAttenuation) : 1.0f;
 }
 
-float dopplerFactor(const Vector3 &rel, float range, const Vector3 &listenerVelocity,
-                    const Vector3 &sourceVelocity, float speedOfSound) {
+float dopplerFactor(const Vector3 &rel, float range, const Vector3 &listenerVelocity, const Vector3 &sourceVelocity,
+                    float speedOfSound) {
   if (range == 0.0f || speedOfSound == 0.0f)
     return 1.0f;
   float x = dot(minus(sourceVelocity, listenerVelocity), rel) / (range * speedOfSound);
@@ -109,6 +117,11 @@ int panFromAzimuth(float azimuth) {
   if (n < 0)
     n += 60 * ((59 - n) / 60);
   return n;
+}
+
+RoomPosition roomFromPolar(const PolarPosition &polar, float roomSize) {
+  return RoomPosition{heldToInt(polar.azimuth), heldToInt(double(polar.range) / roomSize * 32767),
+                      heldToInt(polar.elevation)};
 }
 
 } // namespace hx

@@ -52,10 +52,14 @@ Vector3 listenerFromPolar(const PolarPosition &polar);
 float coneGain(const SourceState &source, const Vector3 &toListener, float range);
 
 // Pitch factor from the velocities along rel (listener to source).
-float dopplerFactor(const Vector3 &rel, float range, const Vector3 &listenerVelocity,
-                    const Vector3 &sourceVelocity, float speedOfSound);
+float dopplerFactor(const Vector3 &rel, float range, const Vector3 &listenerVelocity, const Vector3 &sourceVelocity,
+                    float speedOfSound);
 
 // The pan step 0..60 nearest to an azimuth.
 int panFromAzimuth(float azimuth);
+
+// The room position of a polar one, each value rounded to the nearest
+// integer and held to 32 bits.
+RoomPosition roomFromPolar(const PolarPosition &polar, float roomSize);
 
 } // namespace hx

@@ -47,30 +47,30 @@ int MixSession::create(const MixConfig &config, MixSession *&out) {
     delete device;
     return HXMixError_NoMemory;
   }
-  session->device = device;
-  session->voiceEngine = engineFor(config.math);
+  session->device_ = device;
+  session->voiceEngine_ = engineFor(config.math);
   // The fixed-point engine mixes in longer blocks.
-  session->blockFrames = session->voiceEngine == mmxEngine() ? 1024 : 256;
-  session->renderClient = new (std::nothrow) SessionRenderClient(*session);
-  session->scratchA = newScratch(session->blockFrames);
-  session->scratchB = newScratch(session->blockFrames);
+  session->blockFrames_ = session->voiceEngine_ == mmxEngine() ? 1024 : 256;
+  session->renderClient_ = new (std::nothrow) SessionRenderClient(*session);
+  session->scratchA_ = newScratch(session->blockFrames_);
+  session->scratchB_ = newScratch(session->blockFrames_);
   if (config.channelCount != 0)
-    session->channelCount = config.channelCount;
-  bool built = session->renderClient && session->scratchA && session->scratchB && session->channelCount > 0;
+    session->channelCount_ = config.channelCount;
+  bool built = session->renderClient_ && session->scratchA_ && session->scratchB_ && session->channelCount_ > 0;
   if (built) {
-    session->channels = new (std::nothrow) MixChannel *[session->channelCount]();
-    built = session->channels != nullptr;
+    session->channels_ = new (std::nothrow) MixChannel *[session->channelCount_]();
+    built = session->channels_ != nullptr;
   }
-  for (int i = 0; built && i < session->channelCount; ++i) {
-    session->channels[i] = new (std::nothrow) MixChannel(*session, i);
-    built = session->channels[i] != nullptr;
+  for (int i = 0; built && i < session->channelCount_; ++i) {
+    session->channels_[i] = new (std::nothrow) MixChannel(*session, i);
+    built = session->channels_[i] != nullptr;
   }
   if (!built) {
     delete session;
     return HXMixError_NoMemory;
   }
-  device->attach(session->renderClient);
-  device->attach(&session->profile);
+  device->attach(session->renderClient_);
+  device->attach(&session->profile_);
   if (int error = session->setSpeakerPlacement(HXMixPlacement_Speakers)) {
     delete session;
     return error;
@@ -91,95 +91,107 @@ void destroySession(MixSession *session) {
 
 // The device goes first, so that no pump runs while the rest is torn down.
 MixSession::~MixSession() {
-  delete device;
-  device = nullptr;
-  delete renderClient;
-  renderClient = nullptr;
-  if (channels) {
-    for (int i = 0; i < channelCount; ++i)
-      delete channels[i];
-    delete[] channels;
+  delete device_;
+  device_ = nullptr;
+  delete renderClient_;
+  renderClient_ = nullptr;
+  if (channels_) {
+    for (int i = 0; i < channelCount_; ++i)
+      delete channels_[i];
+    delete[] channels_;
   }
-  for (EntryList *list : {&waitingEntries, &finishedEntries, &discardedEntries})
+  for (EntryList *list : {&waitingEntries_, &finishedEntries_, &discardedEntries_})
     while (PlayEntry *entry = list->popFront())
-      destroyEntry(entry, changes);
-  delete outputStage;
-  ::operator delete(scratchA);
-  ::operator delete(scratchB);
-  signature = endSignature = 0;
+      destroyEntry(entry, changes_);
+  delete outputStage_;
+  ::operator delete(scratchA_);
+  ::operator delete(scratchB_);
+  signature_ = endSignature_ = 0;
 }
 
 MixChannel *MixSession::channelAt(int channel) const {
-  return channel >= 0 && channel < channelCount ? channels[channel] : nullptr;
+  return channel >= 0 && channel < channelCount_ ? channels_[channel] : nullptr;
 }
 
 void MixSession::openChannel(MixChannel &channel) {
-  if (channel.open)
+  if (channel.isOpen())
     return;
-  channel.open = 1;
-  openChannels.append(&channel);
+  channel.open();
+  openChannels_.append(&channel);
 }
 
 void MixSession::closeChannel(MixChannel &channel) {
-  if (!channel.open)
+  if (!channel.isOpen())
     return;
-  channel.flush();
-  channel.open = 0;
-  openChannels.remove(&channel);
+  channel.close();
+  openChannels_.remove(&channel);
+}
+
+void MixSession::openAllChannels() {
+  forEachChannel([this](MixChannel &channel) { openChannel(channel); });
+}
+
+void MixSession::openChannelsBelow(int count) {
+  for (int i = count - 1; i >= 0; --i)
+    openChannel(*channels_[i]);
+}
+
+MixChannel *MixSession::openFreeChannel() {
+  for (int i = 0; i < channelCount_; ++i)
+    if (!channels_[i]->isOpen()) {
+      openChannel(*channels_[i]);
+      return channels_[i];
+    }
+  return nullptr;
 }
 
 // A stage that cannot be made, or a channel that cannot get its spatializer,
 // leaves the session without a stage and with no placement: it mixes silence
 // and the next request for any placement builds the stage again.
 int MixSession::setSpeakerPlacement(int placement) {
-  if (placement == speakerPlacement && outputStage)
+  if (placement == speakerPlacement_ && outputStage_)
     return 0;
   // The stage and the spatializers are in use in the mix step.
-  if (mixing)
+  if (mixing_)
     return HXMixError_NotSupported;
   if (placement != HXMixPlacement_Speakers && placement != HXMixPlacement_Headphones)
     return HXMixError_NotSupported;
-  for (int i = 0; i < channelCount; ++i) {
-    delete channels[i]->spatializer;
-    channels[i]->spatializer = nullptr;
-  }
-  delete outputStage;
-  outputStage = nullptr;
-  speakerPlacement = -1;
+  forEachChannel([](MixChannel &channel) { channel.dropSpatializer(); });
+  delete outputStage_;
+  outputStage_ = nullptr;
+  speakerPlacement_ = -1;
   OutputStage *stage = nullptr;
-  int sampleRate = int(device->format.samplesPerSec);
-  if (int error = createOutputStage(placement, &stage, voiceEngine, sampleRate, blockFrames))
+  int sampleRate = int(device_->format.samplesPerSec);
+  if (int error = createOutputStage(placement, &stage, voiceEngine_, sampleRate, blockFrames_))
     return error;
-  for (int i = 0; i < channelCount; ++i) {
-    if (channels[i]->attachSpatializer(*stage))
+  for (int i = 0; i < channelCount_; ++i) {
+    if (channels_[i]->attachSpatializer(*stage))
       continue;
-    for (int j = 0; j <= i; ++j) {
-      delete channels[j]->spatializer;
-      channels[j]->spatializer = nullptr;
-    }
+    for (int j = 0; j <= i; ++j)
+      channels_[j]->dropSpatializer();
     delete stage;
     return HXMixError_NoMemory;
   }
-  outputStage = stage;
-  speakerPlacement = placement;
-  outputStage->setRoomSize(listener.roomSize);
-  outputStage->setOptions(int(options));
+  outputStage_ = stage;
+  speakerPlacement_ = placement;
+  outputStage_->setRoomSize(listener_.roomSize);
+  outputStage_->setOptions(int(options_));
   return 0;
 }
 
 void MixSession::setOptions(uint32_t values, uint32_t mask) {
-  options = (options & ~mask) | (values & mask);
-  if (outputStage)
-    outputStage->setOptions(int(options));
+  options_ = (options_ & ~mask) | (values & mask);
+  if (outputStage_)
+    outputStage_->setOptions(int(options_));
 }
 
 // The session claims its place as the active one before its device is
 // switched on, so a session refused for another's sake never plays. The
 // device cannot be switched in the middle of its own pump.
 uint32_t MixSession::activate(int on) {
-  if (on == active)
+  if (on == active_)
     return HXMixResult_NoError;
-  if (mixing) {
+  if (mixing_) {
     setLastError(HXMixError_NotSupported);
     return HXMixResult_NotSupported;
   }
@@ -187,7 +199,7 @@ uint32_t MixSession::activate(int on) {
     setLastError(HXMixError_AlreadyActive);
     return HXMixResult_Allocated;
   }
-  if (int error = device->setActive(on)) {
+  if (int error = device_->setActive(on)) {
     if (on)
       releaseCurrentSession(this);
     setLastError(error);
@@ -195,53 +207,83 @@ uint32_t MixSession::activate(int on) {
   }
   if (!on)
     releaseCurrentSession(this);
-  active = on;
+  active_ = on;
   return HXMixResult_NoError;
 }
 
 void MixSession::pumpDevice() {
-  if (!mixing)
-    device->pump();
+  if (!mixing_)
+    device_->pump();
 }
 
-void MixSession::markWorldChannelsDirty() {
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i]->worldMode)
-      channels[i]->dirty = 1;
+void *MixSession::directSound() const { return device_->directSound(); }
+
+void MixSession::startProfile() { profile_.start(); }
+
+MixProfile MixSession::stopProfile() {
+  profile_.stop();
+  return MixProfile{profile_.passes, profile_.mixTicks, profile_.writeTicks, profile_.pumpTicks, profile_.elapsedTicks};
+}
+
+void MixSession::setListenerPosition(const Vector3 &position) {
+  listener_.motion.position = position;
+  listenerChanged();
+}
+
+void MixSession::setListenerVelocity(const Vector3 &velocity) {
+  listener_.motion.velocity = velocity;
+  listenerChanged();
+}
+
+void MixSession::setListenerOrientation(const Vector3 &front, const Vector3 &up) {
+  listener_.setOrientation(front, up);
+  listenerChanged();
+}
+
+void MixSession::setSpeedOfSound(float metresPerSecond) {
+  listener_.speedOfSound = metresPerSecond;
+  listenerChanged();
+}
+
+void MixSession::setRoomSize(float metres) {
+  listener_.roomSize = metres;
+  if (outputStage_)
+    outputStage_->setRoomSize(metres);
+  listenerChanged();
 }
 
 int MixSession::mix(void *dst, int frames, int bits) {
-  int rate = int(device->format.samplesPerSec);
-  if ((options & HXMixOption_ListenerMotion) && listener.motion.advance(float(frames) / float(rate)))
-    listenerDirty = 1;
-  if (listenerDirty) {
-    markWorldChannelsDirty();
-    listenerDirty = 0;
+  int rate = int(device_->format.samplesPerSec);
+  if ((options_ & HXMixOption_ListenerMotion) && listener_.motion.advance(float(frames) / float(rate)))
+    listenerDirty_ = 1;
+  if (listenerDirty_) {
+    forEachChannel([](MixChannel &channel) { channel.listenerMoved(); });
+    listenerDirty_ = 0;
   }
-  if (!outputStage) {
+  if (!outputStage_) {
     std::memset(dst, bits == 16 ? 0 : 0x80, std::size_t(frames) * (bits == 16 ? 4 : 2));
     return 0;
   }
   int audible = 0;
   auto *at = static_cast<uint8_t *>(dst);
-  ++mixing;
+  ++mixing_;
   for (int remaining = frames; remaining > 0;) {
-    int n = remaining >= blockFrames ? blockFrames : remaining;
+    int n = remaining >= blockFrames_ ? blockFrames_ : remaining;
     // A fill callback may close the channel it renders for.
-    for (MixChannel *channel = openChannels.head(), *next; channel; channel = next) {
-      next = channel->link;
+    for (MixChannel *channel = openChannels_.head(), *next; channel; channel = next) {
+      next = channel->nextOpen();
       if (channel->render(n) > 0)
         ++audible;
     }
     if (bits == 16)
-      outputStage->render16(reinterpret_cast<int16_t *>(at), n);
+      outputStage_->render16(reinterpret_cast<int16_t *>(at), n);
     else
-      outputStage->render8(at, n);
+      outputStage_->render8(at, n);
     at += n * (bits == 16 ? 4 : 2);
     remaining -= n;
   }
-  --mixing;
-  return audible > 0 || !outputStage->isIdle() ? 1 : 0;
+  --mixing_;
+  return audible > 0 || !outputStage_->isIdle() ? 1 : 0;
 }
 
 int SessionRenderClient::mix8Stereo(void *dst, int frames) { return session_.mix(dst, frames, 8); }

@@ -17,6 +17,9 @@ class MixSession;
 class OutputDevice;
 class OutputStage;
 class VoiceEngine;
+namespace test {
+struct Internals;
+}
 
 constexpr uint16_t sessionSignature = 0x5432;
 
@@ -37,7 +40,8 @@ private:
 };
 
 // One running mixer: an output device, a voice engine, an output stage for
-// the speaker placement, a fixed table of channels and the listener.
+// the speaker placement, a fixed table of channels and the listener. Every
+// operation but create and the destruction runs under the session lock.
 class MixSession {
 public:
   // 0 and the new session, or the last-error number of the failure; nothing
@@ -47,22 +51,52 @@ public:
   MixSession(const MixSession &) = delete;
   MixSession &operator=(const MixSession &) = delete;
 
-  bool signaturesHold() const { return signature == sessionSignature && endSignature == sessionSignature; }
-  RecursiveLock &lock() { return renderClient->lock; }
+  bool signaturesHold() const { return signature_ == sessionSignature && endSignature_ == sessionSignature; }
+  RecursiveLock &lock() { return renderClient_->lock; }
 
-  // Null for a number outside the table.
+  // Channels. Null for a number outside the table.
+  int channelCount() const { return channelCount_; }
   MixChannel *channelAt(int channel) const;
+  // Runs work(channel) for every channel of the table, in index order.
+  template <class Work> void forEachChannel(Work work) const {
+    for (int i = 0; i < channelCount_; ++i)
+      work(*channels_[i]);
+  }
   // An open channel joins the channels the mix step renders; closing one
-  // flushes it first. Neither changes it otherwise.
+  // flushes it first. Opening an open channel or closing a closed one does
+  // nothing.
   void openChannel(MixChannel &channel);
   void closeChannel(MixChannel &channel);
+  void openAllChannels();
+  // Channels count - 1 down to 0, in that order.
+  void openChannelsBelow(int count);
+  // The lowest closed channel, now open; null when every one is open.
+  MixChannel *openFreeChannel();
+
   // 0, or the last-error number (33 unknown placement, 4, or the stage's).
   int setSpeakerPlacement(int placement);
+  int speakerPlacement() const { return speakerPlacement_; }
   void setOptions(uint32_t values, uint32_t mask);
+  uint32_t options() const { return options_; }
   // The result of HXWaveMixActivate; stores the last error itself.
   uint32_t activate(int on);
   // Does nothing in the mix step: the device is in the middle of a pump.
   void pumpDevice();
+  // The DirectSound object of the device, or null.
+  void *directSound() const;
+  void startProfile();
+  MixProfile stopProfile();
+  // A close has begun: no notification is delivered any more.
+  void markClosed() { closed_ = 1; }
+
+  // The listener. A change reaches the world-positioned channels at the next
+  // mix step.
+  const ListenerState &listener() const { return listener_; }
+  void setListenerPosition(const Vector3 &position);
+  void setListenerVelocity(const Vector3 &velocity);
+  void setListenerOrientation(const Vector3 &front, const Vector3 &up);
+  void setSpeedOfSound(float metresPerSecond);
+  void setRoomSize(float metres);
 
   // The mix step: frames of 8- or 16-bit stereo into dst; 1 when audible.
   int mix(void *dst, int frames, int bits);
@@ -73,56 +107,69 @@ public:
 
   // Queueing.
   PlayEntry *newEntry();
-  // 0 or a last-error number; the entry is destroyed when refused.
-  int prepare(PlayEntry *entry);
-  // The HXWaveMixPlay(Ex) result for a prepared entry; *picked gets the
-  // channel it went to.
-  uint32_t submit(PlayEntry *entry, int *picked);
+  // Adds a change for the entry's wave only; dropped when no pooled record
+  // can be had.
+  void addEntryChange(PlayEntry &entry, const SettingChange &change);
+  // The HXWaveMixPlay(Ex) result for a new entry, which the session owns
+  // from here on; stores the last error itself. *picked gets the channel it
+  // went to.
+  uint32_t play(PlayEntry *entry, int *picked);
   // The channel the library picks, or null; leastRecentlyStarted or
   // soonest finishing, after any idle channel.
   MixChannel *pickChannel(bool leastRecentlyStarted) const;
   void freeWave(WaveData *wave);
+
+  // For the channels: the pool of their setting changes, the list of
+  // finished entries, and the end of an entry taken off a queue.
+  SettingPool &changePool() { return changes_; }
+  void entryFinished(PlayEntry *entry) { finishedEntries_.append(entry); }
   // Destroys an entry taken off a queue; in the mix step (a stream wave's
   // fill callback) it is kept until the step is over, as its reader may be
   // the one that called.
   void discard(PlayEntry *entry);
 
-  // Fields, in the order the session keeps them.
-  uint16_t signature = sessionSignature;
-  int active = 0;
-  uint32_t options = 3;
-  int channelCount = 8;
-  MixChannel **channels = nullptr;
-  IntrusiveList<MixChannel> openChannels;
-  EntryList waitingEntries;
-  EntryList finishedEntries;
-  uint32_t openMessage = HXMixMessage_Open;
-  uint32_t doneMessage = HXMixMessage_Done;
-  SettingPool changes;
-  OutputDevice *device = nullptr;
-  SessionRenderClient *renderClient = nullptr;
-  ProfileCounters profile;
-  const VoiceEngine *voiceEngine = nullptr;
-  OutputStage *outputStage = nullptr;
-  int blockFrames = 256;
-  void *scratchA = nullptr;
-  void *scratchB = nullptr;
-  int listenerDirty = 0;
-  ListenerState listener;
-  int speakerPlacement = -1;
-  // Re-entry from callbacks: in the mix step, delivering notifications,
-  // closed (by a callback; the destruction waits for the outermost call).
-  int mixing = 0;
-  int delivering = 0;
-  int closed = 0;
-  EntryList discardedEntries;
-  uint16_t endSignature = sessionSignature;
-
 private:
+  friend struct test::Internals;
+
   MixSession() = default;
+  // 0 or a last-error number; the entry is destroyed when refused.
+  int prepare(PlayEntry *entry);
+  // The result for a prepared entry.
+  uint32_t submit(PlayEntry *entry, int *picked);
   // 0 or the number of a dispatch failure (the entry is then destroyed).
   int dispatch(PlayEntry *entry);
-  void markWorldChannelsDirty();
+  void listenerChanged() { listenerDirty_ = 1; }
+
+  // Fields, in the order the session keeps them.
+  uint16_t signature_ = sessionSignature;
+  int active_ = 0;
+  uint32_t options_ = 3;
+  int channelCount_ = 8;
+  MixChannel **channels_ = nullptr;
+  IntrusiveList<MixChannel> openChannels_;
+  EntryList waitingEntries_;
+  EntryList finishedEntries_;
+  uint32_t openMessage_ = HXMixMessage_Open;
+  uint32_t doneMessage_ = HXMixMessage_Done;
+  SettingPool changes_;
+  OutputDevice *device_ = nullptr;
+  SessionRenderClient *renderClient_ = nullptr;
+  ProfileCounters profile_;
+  const VoiceEngine *voiceEngine_ = nullptr;
+  OutputStage *outputStage_ = nullptr;
+  int blockFrames_ = 256;
+  void *scratchA_ = nullptr;
+  void *scratchB_ = nullptr;
+  int listenerDirty_ = 0;
+  ListenerState listener_;
+  int speakerPlacement_ = -1;
+  // Re-entry from callbacks: in the mix step, delivering notifications,
+  // closed (by a callback; the destruction waits for the outermost call).
+  int mixing_ = 0;
+  int delivering_ = 0;
+  int closed_ = 0;
+  EntryList discardedEntries_;
+  uint16_t endSignature_ = sessionSignature;
 };
 
 } // namespace hx

@@ -15,6 +15,27 @@ namespace hx {
 
 PlayEntry *MixSession::newEntry() { return new (std::nothrow) PlayEntry; }
 
+void MixSession::addEntryChange(PlayEntry &entry, const SettingChange &change) {
+  if (SettingChange *pooled = changes_.copyOf(change))
+    entry.changes.append(pooled);
+}
+
+// An entry to be held is checked against the channel table now, not when it
+// is sent.
+uint32_t MixSession::play(PlayEntry *entry, int *picked) {
+  int error = 0;
+  if ((entry->flags & HXMixPlay_Wait) && !(entry->flags & HXMixPlay_PickChannel) && !channelAt(entry->channel)) {
+    destroyEntry(entry, changes_);
+    error = HXMixError_BadChannel;
+  } else {
+    error = prepare(entry);
+  }
+  if (!error)
+    return submit(entry, picked);
+  setLastError(error);
+  return HXMixResult_InvalidParam;
+}
+
 // The entry holds its waves from here on, so a free of either while it is
 // queued or playing never frees samples under it.
 int MixSession::prepare(PlayEntry *entry) {
@@ -26,7 +47,7 @@ int MixSession::prepare(PlayEntry *entry) {
     entry->rightWave = nullptr;
   entry->holdsWaves = true;
   if (!entry->wave || entry->rightWave != wanted) {
-    destroyEntry(entry, changes);
+    destroyEntry(entry, changes_);
     return HXMixError_BadWave;
   }
   uint32_t forbidden = ~allowedDrives();
@@ -36,18 +57,19 @@ int MixSession::prepare(PlayEntry *entry) {
     error = HXMixError_DriveNotAllowed;
   std::unique_ptr<WaveReader> left, right;
   if (!error)
-    error = sourceOf(*entry->wave)->createReader(voiceEngine, scratchA, scratchB, left);
+    error = sourceOf(*entry->wave)->createReader(voiceEngine_, scratchA_, scratchB_, left);
   if (!error && entry->rightWave)
-    error = sourceOf(*entry->rightWave)->createReader(voiceEngine, scratchB, scratchA, right);
+    error = sourceOf(*entry->rightWave)->createReader(voiceEngine_, scratchB_, scratchA_, right);
   entry->readerLeft = left.release();
   entry->readerRight = right.release();
   if (error) {
-    destroyEntry(entry, changes);
+    destroyEntry(entry, changes_);
     return error;
   }
-  int channels = entry->readerLeft->format().channels;
-  entry->kind = channels == 1 ? (entry->readerRight ? DualMonoEntry : MonoEntry)
-                              : channels == 2 ? StereoEntry : UnplayableEntry;
+  int sides = entry->readerLeft->format().channels;
+  entry->kind = sides == 1   ? (entry->readerRight ? DualMonoEntry : MonoEntry)
+                : sides == 2 ? StereoEntry
+                             : UnplayableEntry;
   int frames = int(sourceOf(*entry->wave)->frameCount());
   if (entry->end == 0)
     entry->end = frames;
@@ -58,11 +80,11 @@ int MixSession::prepare(PlayEntry *entry) {
 
 uint32_t MixSession::submit(PlayEntry *entry, int *picked) {
   if (entry->flags & HXMixPlay_Wait) {
-    waitingEntries.append(entry);
+    waitingEntries_.append(entry);
     return HXMixResult_NoError;
   }
   int heldFailure = 0;
-  while (PlayEntry *held = waitingEntries.popFront())
+  while (PlayEntry *held = waitingEntries_.popFront())
     if (int error = dispatch(held))
       heldFailure = error;
   int failure = dispatch(entry);
@@ -84,18 +106,18 @@ int MixSession::dispatch(PlayEntry *entry) {
   if (entry->flags & HXMixPlay_PickChannel) {
     channel = pickChannel(entry->flags & HXMixPlay_ClearQueue);
     if (!channel) {
-      destroyEntry(entry, changes);
+      destroyEntry(entry, changes_);
       return HXMixError_NoChannel;
     }
-    entry->channel = channel->index;
+    entry->channel = channel->index();
   } else if (!(channel = channelAt(entry->channel))) {
-    destroyEntry(entry, changes);
+    destroyEntry(entry, changes_);
     return HXMixError_BadChannel;
   }
   if (entry->flags & HXMixPlay_ClearQueue)
     channel->flush();
   if ((entry->flags & HXMixPlay_PickChannel) && entry->notifyWindow)
-    postWindowMessage(entry->notifyWindow, openMessage, uintptr_t(channel->index), entry->wave);
+    postWindowMessage(entry->notifyWindow, openMessage_, uintptr_t(channel->index()), entry->wave);
   channel->queueEntry(entry);
   return 0;
 }
@@ -104,15 +126,15 @@ MixChannel *MixSession::pickChannel(bool leastRecentlyStarted) const {
   MixChannel *best = nullptr;
   int64_t bestEnd = 0;
   const uint32_t now = millisecondClock();
-  for (MixChannel *channel = openChannels.head(); channel; channel = channel->link) {
-    if (channel->reserved)
+  for (MixChannel *channel = openChannels_.head(); channel; channel = channel->nextOpen()) {
+    if (channel->isReserved())
       continue;
-    if (channel->queue.empty())
+    if (channel->isIdle())
       return channel;
     if (leastRecentlyStarted) {
-      if (channel->lastStart == MixChannel::neverStarted)
+      if (channel->lastStart() == MixChannel::neverStarted)
         continue;
-      if (!best || int32_t(channel->lastStart - best->lastStart) < 0)
+      if (!best || int32_t(channel->lastStart() - best->lastStart()) < 0)
         best = channel;
     } else {
       int64_t end = 0;
@@ -130,28 +152,27 @@ MixChannel *MixSession::pickChannel(bool leastRecentlyStarted) const {
 // Entries held by Wait, and those queued on channels that are not open,
 // must not outlive the wave either, so they go too.
 void MixSession::freeWave(WaveData *wave) {
-  for (int i = 0; i < channelCount; ++i)
-    channels[i]->removeEntriesUsing(wave);
-  waitingEntries.removeIf([wave](PlayEntry *entry) { return entry->uses(wave); },
-                          [this](PlayEntry *entry) { destroyEntry(entry, changes); });
+  forEachChannel([wave](MixChannel &channel) { channel.removeEntriesUsing(wave); });
+  waitingEntries_.removeIf([wave](PlayEntry *entry) { return entry->uses(wave); },
+                           [this](PlayEntry *entry) { destroyEntry(entry, changes_); });
 }
 
 void MixSession::discard(PlayEntry *entry) {
-  if (mixing)
-    discardedEntries.append(entry);
+  if (mixing_)
+    discardedEntries_.append(entry);
   else
-    destroyEntry(entry, changes);
+    destroyEntry(entry, changes_);
 }
 
 // A closed session delivers nothing more: its entries go with it.
 void MixSession::deliverNotifications() {
-  while (PlayEntry *entry = discardedEntries.popFront())
-    destroyEntry(entry, changes);
-  if (delivering || mixing)
+  while (PlayEntry *entry = discardedEntries_.popFront())
+    destroyEntry(entry, changes_);
+  if (delivering_ || mixing_)
     return;
-  delivering = 1;
-  while (!closed) {
-    PlayEntry *entry = finishedEntries.popFront();
+  delivering_ = 1;
+  while (!closed_) {
+    PlayEntry *entry = finishedEntries_.popFront();
     if (!entry)
       break;
     if (entry->callback && (entry->flags & (HXMixPlay_SignalEvent | HXMixPlay_PulseEventFlag)))
@@ -159,10 +180,10 @@ void MixSession::deliverNotifications() {
     else if (entry->callback)
       entry->callback(entry->channel, entry->wave, entry->user);
     if (entry->notifyWindow)
-      postWindowMessage(entry->notifyWindow, doneMessage, uintptr_t(entry->channel), entry->wave);
-    destroyEntry(entry, changes);
+      postWindowMessage(entry->notifyWindow, doneMessage_, uintptr_t(entry->channel), entry->wave);
+    destroyEntry(entry, changes_);
   }
-  delivering = 0;
+  delivering_ = 0;
 }
 
 } // namespace hx

@@ -129,7 +129,7 @@ TEST_F(MixStepAllocation, SettingRecordsAllocateOnlyWhenThePoolIsEmpty) {
   for (int i = 0; i < 250; ++i)
     HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 1000 + i);
   EXPECT_EQ(allocationCount() - before, 1); // a block of 100 records
-  EXPECT_EQ(inside(s).changes.blockCount(), 1);
+  EXPECT_EQ(inside(s).changePool().blockCount(), 1);
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
   EXPECT_EQ(mixCounted(400), 0);

@@ -50,13 +50,13 @@ TEST_F(ArgumentValues, FloatsThatAreNotFiniteAreRefusedAndChangeNothing) {
   };
   for (const auto &[what, call] : calls)
     expectRefused(call(), what);
-  EXPECT_EQ(channel().worldMode, 0);
-  EXPECT_EQ(channel().source.coneOrientation.y, 1.0f);
-  EXPECT_EQ(channel().source.insideAngle, 360.0f);
-  EXPECT_EQ(channel().source.maxDistance, 100.0f);
-  EXPECT_EQ(inside(s).listener.speedOfSound, 331.36f);
-  EXPECT_EQ(inside(s).listener.roomSize, 100.0f);
-  EXPECT_EQ(inside(s).listener.orientation[1].y, 1.0f);
+  EXPECT_EQ(Internals::worldMode(channel()), 0);
+  EXPECT_EQ(channel().source().coneOrientation.y, 1.0f);
+  EXPECT_EQ(channel().source().insideAngle, 360.0f);
+  EXPECT_EQ(channel().source().maxDistance, 100.0f);
+  EXPECT_EQ(inside(s).listener().speedOfSound, 331.36f);
+  EXPECT_EQ(inside(s).listener().roomSize, 100.0f);
+  EXPECT_EQ(inside(s).listener().orientation[1].y, 1.0f);
 }
 
 TEST_F(ArgumentValues, IntegersAreHeldToTheirRanges) {
@@ -98,11 +98,11 @@ TEST_F(ArgumentValues, TheHighestFrequencyGlidesUpWithoutWrapping) {
   mix(s, 1); // started: later pitch changes glide
   HXWaveMixSetPanRate(s, 0, 0, 1000);
   HXWaveMixSetFrequency(s, 0, 0, 2000000000);
-  EXPECT_EQ(channel().targetStep, uint32_t((200000LL * 0x10000 + 11025) / 22050));
-  EXPECT_GT(channel().stepIncrement, 0);
+  EXPECT_EQ(Internals::targetStep(channel()), uint32_t((200000LL * 0x10000 + 11025) / 22050));
+  EXPECT_GT(Internals::stepIncrement(channel()), 0);
   mix(s, 256);
-  EXPECT_GT(channel().currentStep, 0x10000u);
-  EXPECT_LT(channel().currentStep, channel().targetStep);
+  EXPECT_GT(Internals::currentStep(channel()), 0x10000u);
+  EXPECT_LT(Internals::currentStep(channel()), Internals::targetStep(channel()));
 }
 
 TEST_F(ArgumentValues, VolumesPlayBetweenSilenceAndFullScale) {
@@ -156,8 +156,8 @@ TEST_F(ArgumentValues, NegativeLoopCountsPlayForever) {
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, INT_MIN, nullptr), 0u);
   MixPlayRecord record{HXMixPlayRecord_ShortSize, s, 1, wave, nullptr, 0, INT16_MIN, -1, -1, nullptr, {}};
   ASSERT_EQ(HXWaveMixPlay(&record), 0u);
-  EXPECT_EQ(channel().queue.head()->loops, -1);
-  EXPECT_EQ(inside(s).channels[1]->queue.head()->loops, -1);
+  EXPECT_EQ(channel().playing()->loops, -1);
+  EXPECT_EQ(inside(s).channelAt(1)->playing()->loops, -1);
   mix(s, 5000);
   EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 0u);
 }
@@ -182,7 +182,7 @@ TEST_F(ArgumentValues, ChannelCountsOutsideTheirRangeAreRefused) {
   }
   HXSESSION most = open(22050, 40, HXMix_MaxChannels);
   ASSERT_TRUE(most);
-  EXPECT_EQ(inside(most).channelCount, HXMix_MaxChannels);
+  EXPECT_EQ(inside(most).channelCount(), HXMix_MaxChannels);
 }
 
 // On every platform a record sized with sizeof is read in full; one whose
@@ -192,7 +192,7 @@ TEST_F(ArgumentValues, RecordsAreReadAsFarAsTheirSizeCovers) {
   WaveData *wave = rampWave(400);
   MixPlayParams params{uint32_t(sizeof(MixPlayParams)), nullptr, nullptr, nullptr, 7, 0, 100, 200, 300};
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 1, &params), 0u);
-  PlayEntry &full = *channel().queue.head();
+  const PlayEntry &full = *channel().playing();
   EXPECT_EQ(full.loopStart, 100);
   EXPECT_EQ(full.end, 300);
   EXPECT_EQ(full.user, 7u);
@@ -200,23 +200,23 @@ TEST_F(ArgumentValues, RecordsAreReadAsFarAsTheirSizeCovers) {
 
   params.size = HXMixPlayParams_ShortSize;
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 1, &params), 0u);
-  EXPECT_EQ(channel().queue.head()->loopStart, 0);
-  EXPECT_EQ(channel().queue.head()->end, 400);
+  EXPECT_EQ(channel().playing()->loopStart, 0);
+  EXPECT_EQ(channel().playing()->end, 400);
   HXWaveMixFlushChannel(s, 0, 0);
 
   params.size = uint32_t(offsetof(MixPlayParams, user) + 2);
   ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 1, &params), 0u);
-  EXPECT_EQ(channel().queue.head()->user, 0u);
+  EXPECT_EQ(channel().playing()->user, 0u);
   HXWaveMixFlushChannel(s, 0, 0);
 
   DistanceMapping mapping{HXDistanceMapping_ShortSize, 3, 30, 5};
   ASSERT_EQ(HXWaveMixSetDistanceMapping(s, 0, 0, &mapping), 0u);
-  EXPECT_EQ(channel().source.maxDistance, 30.0f);
-  EXPECT_EQ(channel().source.rolloff, 1.0f);
+  EXPECT_EQ(channel().source().maxDistance, 30.0f);
+  EXPECT_EQ(channel().source().rolloff, 1.0f);
   mapping.size = uint32_t(offsetof(DistanceMapping, maxDistance));
   ASSERT_EQ(HXWaveMixSetDistanceMapping(s, 0, 0, &mapping), 0u);
-  EXPECT_EQ(channel().source.minDistance, 3.0f);
-  EXPECT_EQ(channel().source.maxDistance, 100.0f);
+  EXPECT_EQ(channel().source().minDistance, 3.0f);
+  EXPECT_EQ(channel().source().maxDistance, 100.0f);
 
   MixConfig config{uint32_t(offsetof(MixConfig, math)),
                    HXMix_ManualPump,
@@ -230,18 +230,18 @@ TEST_F(ArgumentValues, RecordsAreReadAsFarAsTheirSizeCovers) {
   HXSESSION shortConfig = HXWaveMixInitEx(&config);
   ASSERT_TRUE(shortConfig) << HXWaveMixGetLastError();
   sessions.push_back(shortConfig);
-  EXPECT_EQ(inside(shortConfig).channelCount, 3);
-  EXPECT_EQ(inside(shortConfig).blockFrames, 1024); // math was not given: detected (fixed point on x86)
+  EXPECT_EQ(inside(shortConfig).channelCount(), 3);
+  EXPECT_EQ(Internals::blockFrames(inside(shortConfig)), 1024); // math was not given: detected (fixed point on x86)
 }
 
 TEST_F(ArgumentValues, APlayRecordWithoutRightWaveNeverReadsIt) {
   WaveData *wave = rampWave(100);
   MixPlayRecord record{HXMixPlayRecord_ShortSize, s, 0, wave, nullptr, 0, 0, -1, -1, wave, {}};
   ASSERT_EQ(HXWaveMixPlay(&record), 0u);
-  EXPECT_EQ(channel().queue.head()->rightWave, nullptr);
+  EXPECT_EQ(channel().playing()->rightWave, nullptr);
   record.size = HXMixPlayRecord_Size;
   ASSERT_EQ(HXWaveMixPlay(&record), 0u);
-  EXPECT_EQ(channel().queue.head()->link->rightWave, wave);
+  EXPECT_EQ(channel().playing()->link->rightWave, wave);
 }
 
 // Held plays are judged at their call; a later play answers for itself.
@@ -249,7 +249,7 @@ TEST_F(ArgumentValues, PlayExAnswersForItsOwnEntry) {
   WaveData *wave = rampWave(100);
   EXPECT_EQ(HXWaveMixPlayEx(s, 8, HXMixPlay_Wait, wave, 0, nullptr), 11u);
   EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadChannel));
-  EXPECT_TRUE(inside(s).waitingEntries.empty());
+  EXPECT_TRUE(Internals::waitingEntries(inside(s)).empty());
 
   HXWaveMixCloseChannel(s, 0, 0); // no open channel to pick
   EXPECT_EQ(HXWaveMixPlayEx(s, 0, HXMixPlay_Wait | HXMixPlay_PickChannel, wave, 0, nullptr), 0u);

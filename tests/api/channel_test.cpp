@@ -22,7 +22,7 @@ protected:
     s = open();
     ASSERT_TRUE(s);
   }
-  bool isOpen(int channel) { return inside(s).channels[channel]->open != 0; }
+  bool isOpen(int channel) { return inside(s).channelAt(channel)->isOpen(); }
 
   HXSESSION s = nullptr;
 };
@@ -43,7 +43,7 @@ TEST_F(Channels, OpeningByType) {
   EXPECT_EQ(HXWaveMixOpenChannel(s, 9, 2), 11u);
   EXPECT_EQ(HXWaveMixOpenChannel(s, 3, 2), 0u);
   EXPECT_TRUE(isOpen(0) && isOpen(1) && isOpen(2) && !isOpen(3));
-  EXPECT_EQ(inside(s).openChannels.head()->index, 2); // opened from N-1 down
+  EXPECT_EQ(Internals::openChannels(inside(s)).head()->index(), 2); // opened from N-1 down
   EXPECT_EQ(HXWaveMixOpenChannel(s, 1, 0), 11u);
   EXPECT_EQ(HXWaveMixGetLastError(), 10u);
   EXPECT_EQ(HXWaveMixOpenChannel(s, 8, 0), 11u);
@@ -55,7 +55,7 @@ TEST_F(Channels, OpeningByType) {
   EXPECT_EQ(HXWaveMixOpenChannel(s, 0, 4), 10u);
   EXPECT_EQ(HXWaveMixGetLastError(), 11u);
   EXPECT_EQ(HXWaveMixCloseChannel(s, 0, HXMix_AllChannels), 0u);
-  EXPECT_TRUE(inside(s).openChannels.empty());
+  EXPECT_TRUE(Internals::openChannels(inside(s)).empty());
   EXPECT_EQ(HXWaveMixCloseChannel(s, 8, 0), 11u);
   EXPECT_EQ(HXWaveMixGetLastError(), 10u);
   EXPECT_EQ(HXWaveMixCloseChannel(s, 8, HXMix_AllChannels), 0u);
@@ -112,8 +112,8 @@ TEST_F(Channels, PickingRules) {
   HXWaveMixOpenChannel(s, 2, 0);
   HXWaveMixOpenChannel(s, 5, 0);
   WaveData *longWave = rampWave(22050), *shortWave = rampWave(2205);
-  MixPlayRecord record{HXMixPlayRecord_ShortSize, s, 0, longWave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr,
-                       {}};
+  MixPlayRecord record{
+      HXMixPlayRecord_ShortSize, s, 0, longWave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr, {}};
   ASSERT_EQ(HXWaveMixPlay(&record), 0u);
   EXPECT_EQ(int(record.channel), 2); // the first idle one
   record.channel = 0;
@@ -122,17 +122,17 @@ TEST_F(Channels, PickingRules) {
   EXPECT_EQ(int(record.channel), 5);
   mix(s, 10);
   // Both busy: the one whose queue ends first; a forever loop never ends.
-  EXPECT_EQ(inside(s).pickChannel(false)->index, 5);
+  EXPECT_EQ(inside(s).pickChannel(false)->index(), 5);
   HXWaveMixPlayEx(s, 5, 0, shortWave, -1, nullptr);
-  EXPECT_EQ(inside(s).pickChannel(false)->index, 2);
+  EXPECT_EQ(inside(s).pickChannel(false)->index(), 2);
   EXPECT_EQ(HXWaveMixFindChannel(s, 1, 0), 2);
-  EXPECT_EQ(inside(s).channels[2]->reserved, 1);
+  EXPECT_TRUE(inside(s).channelAt(2)->isReserved());
   EXPECT_EQ(HXWaveMixFindChannel(s, 1, 0), -1); // reserved channels are never picked
   EXPECT_EQ(HXWaveMixFindChannel(s, 2, 0), -1);
   HXWaveMixPlayEx(s, 2, 0, shortWave, 0, nullptr);
-  EXPECT_EQ(inside(s).channels[2]->reserved, 0);
+  EXPECT_FALSE(inside(s).channelAt(2)->isReserved());
   EXPECT_EQ(HXWaveMixFindChannel(s, int(0x80000000u), 0), 2); // least recently started, no reservation
-  EXPECT_EQ(inside(s).channels[2]->reserved, 0);
+  EXPECT_FALSE(inside(s).channelAt(2)->isReserved());
 }
 
 TEST_F(Channels, StopFlushPauseRestart) {
@@ -179,9 +179,9 @@ TEST_F(Channels, FreeingAWaveRemovesItsEntriesEverywhere) {
   HXWaveMixPlayEx(s, 0, HXMixPlay_Wait, wave, 0, &params);
   freeWave(s, wave);
   EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
-  EXPECT_EQ(inside(s).channels[1]->queue.head()->wave, other);
-  EXPECT_EQ(inside(s).channels[1]->queue.head()->link, nullptr);
-  EXPECT_TRUE(inside(s).waitingEntries.empty());
+  EXPECT_EQ(inside(s).channelAt(1)->playing()->wave, other);
+  EXPECT_EQ(inside(s).channelAt(1)->playing()->link, nullptr);
+  EXPECT_TRUE(Internals::waitingEntries(inside(s)).empty());
   mix(s, 2000);
   EXPECT_EQ(done, 1);
 }
@@ -291,7 +291,7 @@ TEST_F(Channels, PickingSurvivesTheClockWrap) {
     shiftMillisecondClock(c.pickClock - systemMilliseconds());
     MixChannel *picked = inside(s).pickChannel(false);
     ASSERT_NE(picked, nullptr);
-    EXPECT_EQ(picked->index, 5);
+    EXPECT_EQ(picked->index(), 5);
     EXPECT_EQ(HXWaveMixFindChannel(s, int(0x80000001u), 0), 5);
   }
   shiftMillisecondClock(0);

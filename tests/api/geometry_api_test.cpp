@@ -85,13 +85,13 @@ TEST_F(Geometry, DopplerFactor) {
     Vector3 v{0, c.speed, 0};
     HXWaveMixSetSourceVelocity(s, 0, 0, &v);
     polar();
-    EXPECT_NEAR(channel().dopplerFactor, c.factor, 1e-5) << c.speed;
+    EXPECT_NEAR(Internals::dopplerFactor(channel()), c.factor, 1e-5) << c.speed;
   }
-  EXPECT_EQ(channel().targetStep, 0x10000u);
+  EXPECT_EQ(Internals::targetStep(channel()), 0x10000u);
   Vector3 away{0, 33.136f, 0};
   HXWaveMixSetSourceVelocity(s, 0, 0, &away);
   polar();
-  EXPECT_EQ(channel().targetStep, uint32_t(mulDivRound(roundToInt(22050 / 1.1), 0x10000, 22050)));
+  EXPECT_EQ(Internals::targetStep(channel()), uint32_t(mulDivRound(roundToInt(22050 / 1.1), 0x10000, 22050)));
 }
 
 // Back in polar placement the source no longer moves: its pitch is the
@@ -104,7 +104,7 @@ TEST_F(Geometry, PolarPlacementEndsTheDopplerPitch) {
     Vector3 away{0, 33.136f, 0};
     HXWaveMixSetSourceVelocity(s, 0, 0, &away);
     mix(s, 10);
-    ASSERT_NE(channel().targetStep, 0x10000u);
+    ASSERT_NE(Internals::targetStep(channel()), 0x10000u);
     PolarPosition ahead{0, 10, 0};
     RoomPosition room{0, 3277, 0};
     if (setter == 0)
@@ -113,10 +113,10 @@ TEST_F(Geometry, PolarPlacementEndsTheDopplerPitch) {
       HXWaveMixSetPosition(s, 0, 0, &room);
     else
       HXWaveMixSetPan(s, 0, 0, 15);
-    EXPECT_EQ(channel().dopplerFactor, 1.0f);
-    EXPECT_EQ(channel().targetStep, 0x10000u);
+    EXPECT_EQ(Internals::dopplerFactor(channel()), 1.0f);
+    EXPECT_EQ(Internals::targetStep(channel()), 0x10000u);
     mix(s, 4410);
-    EXPECT_EQ(channel().currentStep, 0x10000u);
+    EXPECT_EQ(Internals::currentStep(channel()), 0x10000u);
   }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Geometry, ConeGain) {
     float r = c.degreesOff * 0.017453292f;
     place({std::sin(r) * 5, std::cos(r) * 5, 0}); // the listener lies degreesOff off the cone's axis
     polar();
-    EXPECT_NEAR(channel().coneGain, c.gain, 1e-6) << c.degreesOff;
+    EXPECT_NEAR(Internals::coneGain(channel()), c.gain, 1e-6) << c.degreesOff;
     EXPECT_NEAR(heard->volumes.back(), c.gain, 1e-4);
   }
   Vector3 gotAxis{};
@@ -147,11 +147,11 @@ TEST_F(Geometry, SilentBeyondTheMaximumDistance) {
   HXWaveMixSetVolume(s, 0, 0, 32767);
   place({0, 150, 0});
   polar();
-  EXPECT_EQ(channel().outOfRange, 1);
+  EXPECT_EQ(Internals::outOfRange(channel()), 1);
   EXPECT_EQ(heard->volumes.back(), 0.0f);
   place({0, 50, 0});
   polar();
-  EXPECT_EQ(channel().outOfRange, 0);
+  EXPECT_EQ(Internals::outOfRange(channel()), 0);
   EXPECT_GT(heard->volumes.back(), 0.9f);
 }
 
@@ -186,7 +186,7 @@ TEST_F(Geometry, MotionEstimatorsFollowMovement) {
   mix(s, 1205);
   HXWaveMixGetSourceVelocity(s, 0, &v);
   EXPECT_NEAR(v.y, 30.0f, 1e-3); // 0.5 x 50 + 5 x 1
-  EXPECT_LT(channel().dopplerFactor, 1.0f);
+  EXPECT_LT(Internals::dopplerFactor(channel()), 1.0f);
 
   HXWaveMixSetOptions(s, HXMixOption_ListenerMotion, HXMixOption_ListenerMotion);
   Vector3 at{2, 0, 0};

@@ -38,9 +38,9 @@ TEST_F(Mixing, SilenceAfterTheStageIsIdle) {
   HXWaveMixCloseChannel(s, 0, 0);
   EXPECT_EQ(mix(s, 256), 0);
   HXWaveMixOpenChannel(s, 0, 0);
-  delete channel().spatializer; // back to a real spatializer
-  channel().spatializer = nullptr;
-  ASSERT_TRUE(channel().attachSpatializer(*inside(s).outputStage));
+  delete Internals::spatializer(channel()); // back to a real spatializer
+  Internals::spatializer(channel()) = nullptr;
+  ASSERT_TRUE(channel().attachSpatializer(*Internals::outputStage(inside(s))));
   HXWaveMixPlayEx(s, 0, 0, rampWave(300), 0, nullptr);
   EXPECT_EQ(mix(s, 256), 1);
   int tail = 0;
@@ -68,24 +68,25 @@ TEST_F(Mixing, PitchGlidesOverThePanRate) {
   HXWaveMixPlayEx(s, 0, 0, rampWave(20000), 0, nullptr);
   mix(s, 10);
   ASSERT_EQ(HXWaveMixSetFrequency(s, 0, 0, 11025), 0u);
-  EXPECT_EQ(channel().glideRemaining, mulDivRound(33, 22050, 1000));
-  EXPECT_EQ(channel().glideRemaining, 728);
-  uint32_t start = channel().currentStep;
-  int32_t increment = channel().stepIncrement;
-  EXPECT_EQ(channel().targetStep, 0x8000u);
+  EXPECT_EQ(Internals::glideRemaining(channel()), mulDivRound(33, 22050, 1000));
+  EXPECT_EQ(Internals::glideRemaining(channel()), 728);
+  uint32_t start = Internals::currentStep(channel());
+  int32_t increment = Internals::stepIncrement(channel());
+  EXPECT_EQ(Internals::targetStep(channel()), 0x8000u);
   heard->calls.clear();
   mix(s, 300);
-  EXPECT_EQ(channel().currentStep, uint32_t(int64_t(start) + 300 * increment)); // steps do not change the course
+  EXPECT_EQ(Internals::currentStep(channel()),
+            uint32_t(int64_t(start) + 300 * increment)); // steps do not change the course
   mix(s, 500);
   EXPECT_EQ(heard->calls, (std::vector<int>{256, 44, 256, 172, 72})); // the glide ends inside a step
-  EXPECT_EQ(channel().currentStep, 0x8000u);
-  EXPECT_EQ(channel().glideRemaining, 0);
+  EXPECT_EQ(Internals::currentStep(channel()), 0x8000u);
+  EXPECT_EQ(Internals::glideRemaining(channel()), 0);
 
   HXWaveMixSetPanRate(s, 0, 0, 0);
   HXWaveMixSetFrequency(s, 0, 0, 44100);
-  EXPECT_EQ(channel().currentStep, 0x20000u); // no glide
+  EXPECT_EQ(Internals::currentStep(channel()), 0x20000u); // no glide
   HXWaveMixSetFrequency(s, 0, 0, -1);
-  EXPECT_EQ(channel().currentStep, 0x10000u);
+  EXPECT_EQ(Internals::currentStep(channel()), 0x10000u);
   int hertz = 0;
   HXWaveMixGetFrequency(s, 0, &hertz);
   EXPECT_EQ(hertz, -1);
@@ -97,26 +98,26 @@ TEST_F(Mixing, OneWaveAndAfterCurrentVolumes) {
   HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
   mix(s, 50);
   HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 5000);
-  EXPECT_EQ(channel().volume, 5000);
+  EXPECT_EQ(channel().volume(), 5000);
   mix(s, 100); // first wave ends, second starts
-  EXPECT_EQ(channel().volume, 10000);
+  EXPECT_EQ(channel().volume(), 10000);
   HXWaveMixSetVolume(s, 0, HXMix_AfterCurrent, 20000);
-  EXPECT_EQ(channel().volume, 10000);
+  EXPECT_EQ(channel().volume(), 10000);
   mix(s, 100);
-  EXPECT_EQ(channel().volume, 20000);
+  EXPECT_EQ(channel().volume(), 20000);
   int volume = 0;
   HXWaveMixGetVolume(s, 0, &volume);
   EXPECT_EQ(volume, 20000);
 
   // On an idle channel a one-wave change waits for the next wave queued.
   HXWaveMixSetVolume(s, 0, HXMix_UseOnce, 3000);
-  EXPECT_EQ(channel().volume, 20000);
+  EXPECT_EQ(channel().volume(), 20000);
   HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
   HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
   mix(s, 10);
-  EXPECT_EQ(channel().volume, 3000);
+  EXPECT_EQ(channel().volume(), 3000);
   mix(s, 100);
-  EXPECT_EQ(channel().volume, 20000);
+  EXPECT_EQ(channel().volume(), 20000);
 }
 
 // However often a one-wave change is made, a channel keeps one record of its
@@ -137,15 +138,15 @@ TEST_F(Mixing, OneWaveChangesAreMergedByType) {
     HXWaveMixSetPan(s, 0, HXMix_UseOnce, i % 60);
     HXWaveMixSetVolume(s, 0, HXMix_AfterCurrent, 9000 + i);
   }
-  EXPECT_EQ(inside(s).changes.blockCount(), 1);
-  EXPECT_EQ(length(channel().restoreList), 2);
-  EXPECT_EQ(length(channel().nextEntryChanges), 1);
-  EXPECT_EQ(channel().volume, 1999);
+  EXPECT_EQ(inside(s).changePool().blockCount(), 1);
+  EXPECT_EQ(length(Internals::restoreList(channel())), 2);
+  EXPECT_EQ(length(Internals::nextEntryChanges(channel())), 1);
+  EXPECT_EQ(channel().volume(), 1999);
   HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr); // takes the waiting one-wave volume
   mix(s, 300);
-  EXPECT_EQ(channel().volume, 3999);
+  EXPECT_EQ(channel().volume(), 3999);
   mix(s, 300);
-  EXPECT_EQ(channel().volume, 9999);
+  EXPECT_EQ(channel().volume(), 9999);
 }
 
 TEST_F(Mixing, StandingChangesCancelPendingOnesOfTheirType) {
@@ -154,13 +155,13 @@ TEST_F(Mixing, StandingChangesCancelPendingOnesOfTheirType) {
   HXWaveMixSetPan(s, 0, HXMix_UseOnce, 40);
   HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
   HXWaveMixSetVolume(s, 0, 0, 9000);
-  ChangeList &pending = channel().queue.head()->changes;
+  const ChangeList &pending = channel().playing()->changes;
   ASSERT_NE(pending.head(), nullptr);
   EXPECT_EQ(pending.head()->type, PanSetting);
   EXPECT_EQ(pending.head()->link, nullptr);
   mix(s, 10);
-  EXPECT_EQ(channel().volume, 9000);
-  EXPECT_FLOAT_EQ(channel().polar.azimuth, 150.0f);
+  EXPECT_EQ(channel().volume(), 9000);
+  EXPECT_FLOAT_EQ(Internals::polar(channel()).azimuth, 150.0f);
 }
 
 TEST_F(Mixing, VolumeAboveFullScaleIsLimited) {

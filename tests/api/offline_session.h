@@ -1,9 +1,8 @@
 #pragma once
 #include "hxwavemix.h"
 #include "mixer/positioning/spatializer.h"
-#include "mixer/session/mix_channel.h"
 #include "mixer/session/library_state.h"
-#include "mixer/session/mix_session.h"
+#include "tests/api/session_internals.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wav_builder.h"
 
@@ -99,10 +98,10 @@ protected:
 
   // Replaces the channel's spatializer by a recording one.
   RecordingSpatializer &record(HXSESSION s, int channel) {
-    MixChannel &c = *inside(s).channels[channel];
-    delete c.spatializer;
+    Spatializer *&placed = Internals::spatializer(*inside(s).channelAt(channel));
+    delete placed;
     auto *recording = new RecordingSpatializer;
-    c.spatializer = recording;
+    placed = recording;
     return *recording;
   }
 
@@ -174,7 +173,7 @@ protected:
     HXWaveMixOpenChannel(s, 0, 0);
     heard = &record(s, 0);
   }
-  MixChannel &channel() { return *inside(s).channels[0]; }
+  MixChannel &channel() { return *inside(s).channelAt(0); }
 
   HXSESSION s = nullptr;
   RecordingSpatializer *heard = nullptr;

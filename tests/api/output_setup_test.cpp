@@ -54,7 +54,7 @@ TEST_F(OutputSetup, RefusedActivationStaysSilent) {
   ASSERT_EQ(HXWaveMixActivate(first, 1), 0u);
   EXPECT_EQ(HXWaveMixActivate(second, 1), 4u);
   EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_AlreadyActive));
-  EXPECT_EQ(inside(second).device->active, 0);
+  EXPECT_EQ(Internals::device(inside(second))->active, 0);
   ASSERT_EQ(HXWaveMixOpenChannel(second, 0, 0), 0u);
   ASSERT_EQ(HXWaveMixPlayEx(second, 0, 0, rampWave(2000), 0, nullptr),
             0u); // pumps its own device
@@ -85,7 +85,7 @@ TEST_F(OutputSetup, RatesAndLatenciesAreBounded) {
     MixConfig config = manualConfig(HXMixOutput_WaveOut, 22050, c.latencyMs);
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.latencyMs;
-    EXPECT_EQ(static_cast<WaveOutDevice *>(inside(s).device)->blockLength, c.blockLength) << c.latencyMs;
+    EXPECT_EQ(static_cast<WaveOutDevice *>(Internals::device(inside(s)))->blockLength, c.blockLength) << c.latencyMs;
     HXWaveMixCloseSession(s);
   }
 }
@@ -99,7 +99,7 @@ TEST_F(OutputSetup, BlockKeysCannotOverflow) {
   MixConfig config = manualConfig(HXMixOutput_WaveOut, 22050, 0);
   HXSESSION s = HXWaveMixInitEx(&config);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(static_cast<WaveOutDevice *>(inside(s).device)->blockLength, 55125);
+  EXPECT_EQ(static_cast<WaveOutDevice *>(Internals::device(inside(s)))->blockLength, 55125);
   HXWaveMixCloseSession(s);
   std::remove(ini.c_str());
 }
@@ -121,7 +121,7 @@ TEST_F(OutputSetup, EndlessOrHugeConfigurationIsIgnored) {
     MixConfig config = manualConfig(HXMixOutput_WaveOut, 0);
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(inside(s).device->format.samplesPerSec, 11025u);
+    EXPECT_EQ(Internals::device(inside(s))->format.samplesPerSec, 11025u);
     EXPECT_EQ(debug.text,
               "Kavrel:  configuration file " + path + " ignored: not a regular file of at most 65536 bytes.\n");
     HXWaveMixCloseSession(s);

@@ -17,14 +17,14 @@ TEST_F(Session, DefaultsWithoutAConfigurationFile) {
   ASSERT_NE(s, nullptr) << HXWaveMixGetLastError();
   sessions.push_back(s);
   MixSession &inner = inside(s);
-  EXPECT_EQ(inner.device->format.samplesPerSec, 11025u);
-  EXPECT_EQ(inner.device->format.channels, 2);
-  EXPECT_EQ(inner.device->format.bitsPerSample, 16);
-  EXPECT_EQ(inner.channelCount, 8);
+  EXPECT_EQ(Internals::device(inner)->format.samplesPerSec, 11025u);
+  EXPECT_EQ(Internals::device(inner)->format.channels, 2);
+  EXPECT_EQ(Internals::device(inner)->format.bitsPerSample, 16);
+  EXPECT_EQ(inner.channelCount(), 8);
   // Every processor these tests run on has the fixed-point engine's
   // instructions, so detection takes it.
-  EXPECT_EQ(inner.voiceEngine, mmxEngine());
-  EXPECT_EQ(inner.blockFrames, 1024);
+  EXPECT_EQ(Internals::voiceEngine(inner), mmxEngine());
+  EXPECT_EQ(Internals::blockFrames(inner), 1024);
   int placement = -1;
   EXPECT_EQ(HXWaveMixGetSpeakerPlacement(s, &placement), 0u);
   EXPECT_EQ(placement, 0);
@@ -57,10 +57,10 @@ TEST_F(Session, RecordValuesAreKept) {
     MixConfig config{HXMixConfig_Size, HXMix_ManualPump, c.rate, nullptr, nullptr, c.channels, 0, 40, c.math};
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.rate;
-    EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate);
-    EXPECT_EQ(inside(s).channelCount, c.channels ? c.channels : 8);
-    EXPECT_EQ(inside(s).voiceEngine, c.engine) << c.math;
-    EXPECT_EQ(inside(s).blockFrames, c.blockFrames) << c.math;
+    EXPECT_EQ(Internals::device(inside(s))->format.samplesPerSec, c.rate);
+    EXPECT_EQ(inside(s).channelCount(), c.channels ? c.channels : 8);
+    EXPECT_EQ(Internals::voiceEngine(inside(s)), c.engine) << c.math;
+    EXPECT_EQ(Internals::blockFrames(inside(s)), c.blockFrames) << c.math;
     EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
   }
   // 48000 Hz is used as given, and the speaker stage has no filters for it.
@@ -103,8 +103,8 @@ TEST_F(Session, ConfigurationFileChoosesPerDevice) {
     MixConfig config{HXMixConfig_Size, HXMix_ManualPump, 0, nullptr, nullptr, 0, c.output, 0, 0};
     HXSESSION s = HXWaveMixInitEx(&config);
     ASSERT_NE(s, nullptr) << c.text;
-    EXPECT_EQ(inside(s).device->format.samplesPerSec, c.rate) << c.text;
-    auto *waveOut = dynamic_cast<WaveOutDevice *>(inside(s).device);
+    EXPECT_EQ(Internals::device(inside(s))->format.samplesPerSec, c.rate) << c.text;
+    auto *waveOut = dynamic_cast<WaveOutDevice *>(Internals::device(inside(s)));
     EXPECT_EQ(waveOut != nullptr, c.blockLength != 0) << c.text;
     if (waveOut) {
       EXPECT_EQ(waveOut->blockLength, c.blockLength) << c.text;
@@ -125,33 +125,33 @@ TEST_F(Session, OneActiveSessionAtATime) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(HXWaveMixActivate(first, 1), 0u);
   EXPECT_EQ(HXWaveMixActivate(first, 1), 0u);
-  EXPECT_EQ(inside(first).device->active, 1);
+  EXPECT_EQ(Internals::device(inside(first))->active, 1);
   EXPECT_EQ(HXWaveMixActivate(second, 1), 4u);
   EXPECT_EQ(HXWaveMixGetLastError(), 9u);
-  EXPECT_EQ(inside(second).active, 0);
+  EXPECT_EQ(Internals::active(inside(second)), 0);
   EXPECT_EQ(HXWaveMixActivate(first, 0), 0u);
   EXPECT_EQ(HXWaveMixActivate(second, 1), 0u);
   EXPECT_EQ(currentSession(), &inside(second));
   close(second);
   EXPECT_EQ(currentSession(), nullptr);
-  HXWaveMixPump(); // no current session: nothing to drive
+  HXWaveMixPump();                             // no current session: nothing to drive
   EXPECT_EQ(HXWaveMixActivate(second, 1), 5u); // the handle died with the session
 }
 
 TEST_F(Session, SpeakerPlacement) {
   HXSESSION s = open();
   ASSERT_TRUE(s);
-  OutputStage *speakers = inside(s).outputStage;
+  OutputStage *speakers = Internals::outputStage(inside(s));
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 0), 0u);
-  EXPECT_EQ(inside(s).outputStage, speakers); // nothing rebuilt
+  EXPECT_EQ(Internals::outputStage(inside(s)), speakers); // nothing rebuilt
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 2), 8u);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
-  EXPECT_EQ(inside(s).outputStage, speakers);
+  EXPECT_EQ(Internals::outputStage(inside(s)), speakers);
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 0u);
   int placement = 0;
   HXWaveMixGetSpeakerPlacement(s, &placement);
   EXPECT_EQ(placement, 1);
-  EXPECT_NE(inside(s).channels[0]->spatializer, nullptr);
+  EXPECT_NE(Internals::spatializer(*inside(s).channelAt(0)), nullptr);
 }
 
 // A rate the headphone stage cannot serve leaves no stage behind and no
@@ -160,21 +160,21 @@ TEST_F(Session, SpeakerPlacement) {
 TEST_F(Session, FailedPlacementLeavesNoStage) {
   HXSESSION s = open(22050);
   ASSERT_TRUE(s);
-  inside(s).device->format.samplesPerSec = 48000; // a rate the headphone stage refuses
+  Internals::device(inside(s))->format.samplesPerSec = 48000; // a rate the headphone stage refuses
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 8u);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
-  EXPECT_EQ(inside(s).outputStage, nullptr);
-  EXPECT_EQ(inside(s).channels[0]->spatializer, nullptr);
+  EXPECT_EQ(Internals::outputStage(inside(s)), nullptr);
+  EXPECT_EQ(Internals::spatializer(*inside(s).channelAt(0)), nullptr);
   int placement = 0;
   HXWaveMixGetSpeakerPlacement(s, &placement);
   EXPECT_EQ(placement, -1);
   EXPECT_EQ(mix(s, 300), 0);
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 8u); // tried again, not taken as done
   EXPECT_EQ(HXWaveMixSetVolume(s, 0, 0, 20000), 0u); // no spatializer: settings still work
-  inside(s).device->format.samplesPerSec = 22050;
+  Internals::device(inside(s))->format.samplesPerSec = 22050;
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 0u);
-  EXPECT_NE(inside(s).channels[7]->spatializer, nullptr);
-  EXPECT_EQ(inside(s).channels[0]->volume, 20000);
+  EXPECT_NE(Internals::spatializer(*inside(s).channelAt(7)), nullptr);
+  EXPECT_EQ(inside(s).channelAt(0)->volume(), 20000);
 }
 
 // Legacy output 1 is DirectSound, 0 is waveOut.
@@ -189,7 +189,7 @@ TEST_F(Session, LegacyConfigurationChoosesTheOutput) {
     HXSESSION s = HXWaveMixConfigureInit(&legacy);
     ASSERT_NE(s, nullptr) << HXWaveMixGetLastError();
     sessions.push_back(s);
-    EXPECT_EQ(inside(s).device->format.samplesPerSec, 44100u);
+    EXPECT_EQ(Internals::device(inside(s))->format.samplesPerSec, 44100u);
     void *directSound = &legacy;
     EXPECT_EQ(HXWaveMixGetDirectSound(s, &directSound), 0u);
     EXPECT_EQ(directSound != nullptr, output == 1);
@@ -222,7 +222,7 @@ TEST_F(Session, PumpRendersIntoTheDevice) {
 TEST_F(Session, DirectSoundSessionRendersFillAheadPerPump) {
   HXSESSION s = open(22050, 40, 0, 0, HXMixOutput_Auto);
   ASSERT_TRUE(s) << HXWaveMixGetLastError();
-  auto *device = dynamic_cast<DirectSoundDevice *>(inside(s).device);
+  auto *device = dynamic_cast<DirectSoundDevice *>(Internals::device(inside(s)));
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->flags,
             dsDeviceFlag::manualPump | dsDeviceFlag::setCooperativeLevel | dsDeviceFlag::setPrimaryFormat);
@@ -248,12 +248,19 @@ TEST_F(Session, DirectSoundSessionRendersFillAheadPerPump) {
 }
 
 TEST_F(Session, DirectSoundDeviceFlagsFollowTheRecord) {
-  MixConfig config{HXMixConfig_Size, HXMix_WritePrimary | HXMix_KeepRunning, 22050, nullptr, nullptr, 0,
-                   HXMixOutput_DirectSound, 40, 0};
+  MixConfig config{HXMixConfig_Size,
+                   HXMix_WritePrimary | HXMix_KeepRunning,
+                   22050,
+                   nullptr,
+                   nullptr,
+                   0,
+                   HXMixOutput_DirectSound,
+                   40,
+                   0};
   HXSESSION s = HXWaveMixInitEx(&config);
   ASSERT_TRUE(s) << HXWaveMixGetLastError();
   sessions.push_back(s);
-  auto *device = dynamic_cast<DirectSoundDevice *>(inside(s).device);
+  auto *device = dynamic_cast<DirectSoundDevice *>(Internals::device(inside(s)));
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->flags, dsDeviceFlag::keepRunning | dsDeviceFlag::writePrimary | dsDeviceFlag::setCooperativeLevel |
                                dsDeviceFlag::setPrimaryFormat);

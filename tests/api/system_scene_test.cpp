@@ -45,7 +45,7 @@ TEST_F(SystemScene, PlaysPositionedWavesAndClosesCleanly) {
   if (!s)
     GTEST_SKIP() << "no sound device (last error " << HXWaveMixGetLastError() << ")";
   sessions.push_back(s);
-  auto *device = dynamic_cast<WaveOutDevice *>(inside(s).device);
+  auto *device = dynamic_cast<WaveOutDevice *>(Internals::device(inside(s)));
   ASSERT_TRUE(device && device->callbackWindow);
   // Another program may restart the shared sound server meanwhile.
   uint32_t activated = HXWaveMixActivate(s, 1);
