@@ -37,12 +37,12 @@ void SceneProgram::loadScene(uint32_t now) {
   buildObjects(graphics_.app(), objects_, sounds_, window_);
 }
 
-void SceneProgram::pass(uint32_t now, bool fullScreen) {
+void SceneProgram::pass(uint32_t now) {
   const float step = float(now - previous_) * 0.001f;
   rate_.count(now);
   moveObjects(graphics_.app(), objects_, sounds_);
   graphics_.renderFrame(step, rate_.rate);
-  if (!fullScreen && rate_.rate != shownRate_) {
+  if (!fullScreen_ && rate_.rate != shownRate_) {
     shownRate_ = rate_.rate;
     window_.showFps(rate_.rate);
   }
@@ -81,9 +81,27 @@ bool SceneProgram::command(int id) {
         window_.checkCommand(commandId, false);
     }
     return true;
+  case IDM_FULL_SCREEN:
+    toggleFullScreen();
+    return true;
   default:
     return false;
   }
+}
+
+void SceneProgram::toggleFullScreen() {
+  if (fullScreen_) {
+    fullScreen_ = false;
+    graphics_.leaveFullScreen();
+    window_.showCursor(true);
+    return;
+  }
+  // Set first: the mode change sends size messages the window must not take.
+  fullScreen_ = true;
+  if (graphics_.enterFullScreen())
+    window_.showCursor(false);
+  else
+    fullScreen_ = false; // refused: the program stays in its window
 }
 
 void SceneProgram::cameraKey(CameraKey key, bool down) {

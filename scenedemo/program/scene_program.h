@@ -30,11 +30,14 @@ public:
   // The clock is read before the scene is loaded, so the first step
   // includes the loading.
   void loadScene(uint32_t now);
-  // Moves, draws and counts one frame; fullScreen is the window's flag.
-  void pass(uint32_t now, bool fullScreen);
+  // Moves, draws and counts one frame.
+  void pass(uint32_t now);
   // True when the command is one of the program's own (Exit and About are
   // the window's).
   bool command(int id);
+  // The full-screen display, asked for or shown: the window takes no size
+  // of its own meanwhile.
+  bool fullScreen() const { return fullScreen_; }
   void keyDown(CameraKey key);
   void keyUp(CameraKey key);
   void releaseAll();
@@ -46,6 +49,7 @@ public:
 
 private:
   void cameraKey(CameraKey key, bool down);
+  void toggleFullScreen();
 
   SceneWindow &window_;
   SceneGraphics graphics_;
@@ -54,6 +58,7 @@ private:
   FrameRate rate_;
   uint32_t previous_ = 0;
   int shownRate_ = -1;
+  bool fullScreen_ = false;
 };
 
 // The object index of a sound command, or -1.

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // What the scene program asks of its window: boxes, menu checks, its
-// resources, the picture on the screen and the switch to a full-screen
-// display. The Win32 main window is one; tests and other front ends others.
+// resources, the picture on the screen, the cursor and the switch to a
+// full-screen display. The Win32 main window is one; tests and other front ends others.
 namespace hxdemo {
 
 enum class BoxIcon { warning, error };
@@ -40,6 +40,8 @@ public:
   virtual void endFullScreen() = 0;
   // The device's picture with the rate on the full-screen display.
   virtual void presentFullScreen(const scene::Device &device, int rate) = 0;
+  // The pointer's cursor over the window, hidden in full screen.
+  virtual void showCursor(bool shown) = 0;
 };
 
 } // namespace hxdemo

@@ -131,6 +131,7 @@ public:
   bool beginFullScreen(int, int) override { return fullScreenGranted; }
   void endFullScreen() override {}
   void presentFullScreen(const scene::Device &, int) override { ++presentedFullScreen; }
+  void showCursor(bool shown) override { cursorShown.push_back(shown); }
 
   std::vector<std::pair<std::string, std::string>> messages;
   std::vector<BoxAnswer> answers;
@@ -139,6 +140,7 @@ public:
   std::vector<int> fps;
   int presented = 0, presentedFullScreen = 0;
   bool fullScreenGranted = false;
+  std::vector<bool> cursorShown;
 
 private:
   std::vector<uint8_t> scene_, texture_, none_;
@@ -184,7 +186,7 @@ protected:
   // One pass of the frame loop, ms after the previous one.
   void pass(uint32_t ms = 33) {
     now += ms;
-    program.pass(now, false);
+    program.pass(now);
   }
   SceneApp &app() { return program.graphics().app(); }
   SceneObject &object(int i) { return program.objects().objects[std::size_t(i)]; }

@@ -74,26 +74,31 @@ TEST_F(Program, AnEmptyClientDrawsNothingUntilItHasASizeAgain) {
   EXPECT_EQ(window.presented, 2);
 }
 
-TEST_F(Program, FullScreenWhereGrantedKeepsTheFillMode) {
+TEST_F(Program, FullScreenWhereGrantedKeepsTheFillModeAndHidesTheCursor) {
   start();
   program.command(IDM_POINTS);
   window.fullScreenGranted = true;
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(program.graphics().enterFullScreen());
+    ASSERT_TRUE(program.command(IDM_FULL_SCREEN));
+    ASSERT_TRUE(program.fullScreen());
     EXPECT_EQ(app().device->getWidth(), 640);
-    now += 33;
-    program.pass(now, true);
+    pass();
     EXPECT_EQ(window.presentedFullScreen, round + 1);
-    ASSERT_TRUE(program.graphics().leaveFullScreen());
+    program.command(IDM_FULL_SCREEN);
+    EXPECT_FALSE(program.fullScreen());
+    EXPECT_EQ(app().fullScreen, 0);
     EXPECT_EQ(app().device->getWidth(), 480);
   }
   EXPECT_EQ(app().device->getQuality() & scene::fillMask, scene::fillPoints);
+  EXPECT_EQ(window.cursorShown, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(Program, FullScreenRefusedLeavesAWindowedDevice) {
   start();
-  EXPECT_FALSE(program.graphics().enterFullScreen());
+  program.command(IDM_FULL_SCREEN);
+  EXPECT_FALSE(program.fullScreen());
   EXPECT_EQ(app().fullScreen, 0);
+  EXPECT_TRUE(window.cursorShown.empty());
   pass();
   EXPECT_EQ(window.presented, 1);
   EXPECT_EQ(app().device->getWidth(), 480);

@@ -160,12 +160,12 @@ TEST_F(Window, FullScreenRefusedKeepsTheWindowUsable) {
   REQUIRE_8_BITS();
   ASSERT_TRUE(startWindow());
   command(IDM_FULL_SCREEN);
-  if (demo().fullScreen) {
+  if (program().fullScreen()) {
     // Granted (a display that lists 640 x 480 x 8): back to the window.
     demo().runPass();
     command(IDM_FULL_SCREEN);
   }
-  EXPECT_EQ(demo().fullScreen, 0);
+  EXPECT_FALSE(program().fullScreen());
   EXPECT_EQ(program().graphics().app().fullScreen, 0);
   demo().runPass();
   EXPECT_NE(program().graphics().app().device, nullptr);

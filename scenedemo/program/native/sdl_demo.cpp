@@ -156,7 +156,7 @@ bool SdlDemo::runPass() {
       onKey(event.key);
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullScreen)
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !program_.fullScreen())
         program_.graphics().resizeView(event.window.data1, event.window.data2);
       break;
     default:
@@ -167,7 +167,7 @@ bool SdlDemo::runPass() {
     quit = true;
     exitCode = 0;
   }
-  program_.pass(clock(), fullScreen != 0);
+  program_.pass(clock());
   return !quit;
 }
 
@@ -207,28 +207,12 @@ void SdlDemo::onCommand(int id) {
   case IDM_EXIT:
     quitAsked_ = true;
     return;
-  case IDM_FULL_SCREEN:
-    toggleFullScreen();
-    return;
   default:
     program_.command(id);
   }
 }
 
-void SdlDemo::toggleFullScreen() {
-  if (fullScreen) {
-    fullScreen = 0;
-    program_.graphics().leaveFullScreen();
-    SDL_ShowCursor(SDL_ENABLE);
-    return;
-  }
-  // Set first: the switch sends size events the scene must not take.
-  fullScreen = 1;
-  if (program_.graphics().enterFullScreen())
-    SDL_ShowCursor(SDL_DISABLE);
-  else
-    fullScreen = 0; // refused: the program stays in its window
-}
+void SdlDemo::showCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 std::string SdlDemo::statusText() const {
   std::string text = fillNames[fillPosition_ >= 0 && fillPosition_ < 3 ? fillPosition_ : 2];

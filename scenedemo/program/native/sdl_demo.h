@@ -40,7 +40,6 @@ public:
   // The millisecond clock of the frame loop.
   std::function<uint32_t()> clock = [] { return SDL_GetTicks(); };
   std::string statusText() const;
-  int fullScreen = 0;
   int exitCode = 0;
 
   // SceneWindow
@@ -55,11 +54,11 @@ public:
   bool beginFullScreen(int width, int height) override;
   void endFullScreen() override;
   void presentFullScreen(const scene::Device &device, int rate) override;
+  void showCursor(bool shown) override;
 
 private:
   void onKey(const SDL_KeyboardEvent &key);
   void onCommand(int id);
-  void toggleFullScreen();
   // The About texts in a box amid the picture.
   void drawAbout(int width, int height);
   // The device's picture through its palette into the window.

@@ -139,7 +139,7 @@ bool DemoWindow::runPass() {
       DispatchMessageA(&message);
     }
   }
-  program_.pass(timeGetTime(), fullScreen != 0);
+  program_.pass(timeGetTime());
   return !quit;
 }
 
@@ -169,13 +169,13 @@ LRESULT DemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     PostQuitMessage(0);
     return 0;
   case WM_SIZE:
-    if (!fullScreen)
+    if (!program_.fullScreen())
       onSize(LOWORD(lParam), HIWORD(lParam));
-    if (statusBar && !fullScreen)
+    if (statusBar && !program_.fullScreen())
       SendMessageA(statusBar, WM_SIZE, wParam, lParam);
     return 0;
   case WM_PAINT: {
-    if (fullScreen || !program_.graphics().app().device)
+    if (program_.fullScreen() || !program_.graphics().app().device)
       break;
     RECT update;
     if (GetUpdateRect(mainWindow, &update, FALSE)) {
@@ -188,7 +188,7 @@ LRESULT DemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   case WM_ACTIVATEAPP:
     // Our device needs no word of activation; full screen hides the cursor.
-    if (fullScreen && wParam)
+    if (program_.fullScreen() && wParam)
       while (ShowCursor(FALSE) > 0) {
       }
     return 0;
@@ -224,28 +224,12 @@ void DemoWindow::onCommand(int id) {
   case IDM_EXIT:
     PostQuitMessage(0);
     return;
-  case IDM_FULL_SCREEN:
-    toggleFullScreen();
-    return;
   default:
     program_.command(id);
   }
 }
 
-void DemoWindow::toggleFullScreen() {
-  if (fullScreen) {
-    fullScreen = 0;
-    program_.graphics().leaveFullScreen();
-    ShowCursor(TRUE);
-    return;
-  }
-  // Set first: the mode change sends size messages the window must not take.
-  fullScreen = 1;
-  if (program_.graphics().enterFullScreen())
-    ShowCursor(FALSE);
-  else
-    fullScreen = 0; // refused: the program stays in its window
-}
+void DemoWindow::showCursor(bool shown) { ShowCursor(shown ? TRUE : FALSE); }
 
 void DemoWindow::message(const char *text, const char *caption, BoxIcon icon) {
   boxes().show(mainWindow, text, caption, MB_OK | (icon == BoxIcon::error ? MB_ICONERROR : MB_ICONWARNING));

@@ -33,7 +33,6 @@ public:
   SceneProgram &program() { return program_; }
   HWND mainWindow = nullptr;
   HWND statusBar = nullptr;
-  int fullScreen = 0;
   HACCEL accelerators = nullptr;
   int exitCode = 0;
 
@@ -49,13 +48,13 @@ public:
   bool beginFullScreen(int width, int height) override;
   void endFullScreen() override;
   void presentFullScreen(const scene::Device &device, int rate) override;
+  void showCursor(bool shown) override;
 
 private:
   static LRESULT CALLBACK mainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void onCommand(int id);
   void onSize(int width, int height);
-  void toggleFullScreen();
   // The 256-colour check, then the scene's graphics.
   bool initGraphics();
 
