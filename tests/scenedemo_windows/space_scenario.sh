@@ -9,32 +9,10 @@
 # Usage: space_scenario.sh HXDEMO.EXE SCENE_ASSETS (in the test's folder)
 set -euo pipefail
 demo=$1 assets=$2
-# shellcheck source=../../run
-source "$(dirname "$0")/../../run"
-work=$PWD/space_scenario
-rm -rf "$work"
-mkdir -p "$work"
-cleanup() {
-  [ -n "${parec_pid:-}" ] && kill -INT "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  kill "$display_pid" 2>/dev/null || true
-  stop_sink
-  rm -rf "$work/wine"
-}
-trap cleanup EXIT
-
-start_display 8
-start_sink "hxdemo_space_$$"
-prepare_prefix "$work/wine"
-set_managed N
-
-recording=$work/recording.wav
-parec -d "$PULSE_SINK.monitor" --latency-msec=20 --file-format=wav --format=s16le --rate=44100 --channels=2 \
-  "$recording" &
-parec_pid=$!
-calc() { awk "BEGIN { print ($*) }"; }
-# Seconds recorded so far: the recording's own length places each event.
-since() { calc "($(stat -c %s "$recording" 2>/dev/null || echo 44) - 44) / (44100 * 4)"; }
+# shellcheck source=../support/scenario.sh
+source "$(dirname "$0")/../support/scenario.sh"
+start_scenario space_scenario "hxdemo_space_$$" 8
+start_recording
 
 (cd "$assets" && exec wine "$demo") &
 window=

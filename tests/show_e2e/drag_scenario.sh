@@ -7,37 +7,12 @@
 # Usage: drag_scenario.sh KV95SHOW.EXE LOCATE_VIEW.EXE (in the test's folder)
 set -euo pipefail
 show=$1 locate=$2
-# shellcheck source=../../run
-source "$(dirname "$0")/../../run"
-work=$PWD/drag_scenario
-rm -rf "$work"
-mkdir -p "$work"
-
-cleanup() {
-  [ -n "${parec_pid:-}" ] && kill -INT "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  kill "$display_pid" 2>/dev/null || true
-  stop_sink
-  rm -rf "$work/wine"
-}
-trap cleanup EXIT
-
-start_display
-start_sink "kv95show_drag_$$"
-prepare_prefix "$work/wine"
-set_managed N
+# shellcheck source=../support/scenario.sh
+source "$(dirname "$0")/../support/scenario.sh"
+start_scenario drag_scenario "kv95show_drag_$$"
 make_source_waves "$work/waves"
 name_source_waves "$work/waves"
-
-recording=$work/recording.wav
-parec -d "$PULSE_SINK.monitor" --latency-msec=20 --file-format=wav --format=s16le --rate=44100 --channels=2 \
-  "$recording" &
-parec_pid=$!
-# Arithmetic on decimals; a comparison gives 1 or 0.
-calc() { awk "BEGIN { print $* }"; }
-# Seconds recorded so far. The sink records nothing while it is idle, before
-# the show opens it, so only the recording's own length places an event.
-since() { calc "($(stat -c %s "$recording" 2>/dev/null || echo 44) - 44) / (44100 * 4)"; }
+start_recording
 
 wine "$show" &
 for _ in $(seq 100); do
@@ -71,9 +46,7 @@ right=$(since)
 sleep 3
 xdotool mouseup 1
 import -window root "$work/screenshot.png"
-kill -INT "$parec_pid"
-wait "$parec_pid" || true
-parec_pid=
+stop_recording
 
 # RMS of one channel of the recording from $2 s on for $3 s.
 rms() { sox "$work/recording.wav" -n trim "$2" "$3" remix "$1" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
