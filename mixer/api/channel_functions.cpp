@@ -1,8 +1,6 @@
 #include "hxwavemix.h"
 
 #include "mixer/api/frame.h"
-#include "mixer/base/numeric.h"
-#include "mixer/wave/wave_reader.h"
 #include "mixer/wave/wave_record.h"
 
 #include <cstddef>
@@ -192,24 +190,7 @@ uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION handle, int channel, WaveDa
   return withChannel(handle, channel, Arguments().record(wave).record(position), [&](MixSession &, MixChannel &target) {
     const PlayEntry *head = target.playing();
     *wave = head ? head->wave : nullptr;
-    *position = 0;
-    if (!head)
-      return uint32_t(HXMixResult_NoError);
-    int frames = head->position();
-    const WaveFormat &format = head->readerLeft->format();
-    switch (units & 3) {
-    case HXMixUnits_Bytes: // an offset into the delivered format
-      *position = uint32_t(int64_t(frames) * format.blockAlign);
-      break;
-    case HXMixUnits_Frames:
-      *position = uint32_t(frames);
-      break;
-    case HXMixUnits_Milliseconds:
-      *position = uint32_t(mulDivRound(frames, 1000, int32_t(format.samplesPerSec)));
-      break;
-    default:
-      break;
-    }
+    *position = head ? head->position(units) : 0;
     return uint32_t(HXMixResult_NoError);
   });
 }

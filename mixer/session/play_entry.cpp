@@ -9,7 +9,20 @@
 
 namespace hx {
 
-int PlayEntry::position() const { return readerLeft ? readerLeft->position() : 0; }
+uint32_t PlayEntry::position(int units) const {
+  int frames = readerLeft->position();
+  const WaveFormat &format = readerLeft->format();
+  switch (units & 3) {
+  case HXMixUnits_Bytes: // an offset into the delivered format
+    return uint32_t(int64_t(frames) * format.blockAlign);
+  case HXMixUnits_Frames:
+    return uint32_t(frames);
+  case HXMixUnits_Milliseconds:
+    return uint32_t(mulDivRound(frames, 1000, int32_t(format.samplesPerSec)));
+  default:
+    return 0;
+  }
+}
 
 int64_t PlayEntry::lengthMs() const {
   if (loops == -1)

@@ -36,8 +36,9 @@ struct PlayEntry {
   // Set when prepared: the waves it names from then on are held.
   bool holdsWaves = false;
 
-  // Frames the left reader has delivered since the wave's first frame.
-  int position() const;
+  // How far the left reader has delivered since the wave's first frame, in
+  // an HXMixUnits_ value; 0 for any other.
+  uint32_t position(int units) const;
   // Expected length in milliseconds, or -1 when it plays forever.
   int64_t lengthMs() const;
   // True when this entry plays the wave or a wave whose data starts in it.
