@@ -129,16 +129,7 @@ template <bool kAdd> void floatRamp(int16_t *dst, const float *src, float gain, 
 } // namespace
 
 const FixedKernels &fixedKernels(InstructionSet set) {
-  switch (set) {
-  case InstructionSet::Scalar:
-    return scalarFixedKernels();
-  case InstructionSet::Sse2:
-  case InstructionSet::Ssse3:
-    return sse2FixedKernels();
-  case InstructionSet::Avx2:
-    return avx2FixedKernels();
-  }
-  return sse2FixedKernels();
+  return tableOf<FixedKernels>(set, {scalarFixedKernels, sse2FixedKernels, sse2FixedKernels, avx2FixedKernels});
 }
 
 int toQ15(float gain) {

@@ -19,22 +19,10 @@ namespace hx {
 // add, which is the clamped sum while 16 steps fit 16 bits; a steeper
 // destination takes a pass alone.
 constexpr int kSharedStepLimit = 32767 / 16;
-using FixedManyKernel = void (*)(int16_t *const dst[], const int gain[], const int step[], const int16_t *src,
-                                 int count);
 
-// The kernels that come in one form per instruction set, all with the same
-// bits. Entry b - 1 of a row takes b destinations, every step within
-// kSharedStepLimit.
-struct FixedKernels {
-  FixedManyKernel add16[kMaxManyBuses];
-  FixedManyKernel store16[kMaxManyBuses];
-  MixLinesKernel lines; // the lines kernel of the fixed-point buffers
-};
-
-// The table of a set this build has (a wider set falls back to the widest
-// one built).
+// The table of a set (FixedKernels, mix_lines.h), and each set's, defined in
+// the file named after it.
 const FixedKernels &fixedKernels(InstructionSet set);
-// Each set's table, defined in the file named after it.
 const FixedKernels &scalarFixedKernels();
 const FixedKernels &sse2FixedKernels();
 const FixedKernels &avx2FixedKernels();

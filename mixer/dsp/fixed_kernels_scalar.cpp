@@ -29,19 +29,11 @@ void rampMany(int16_t *const dst[], const int gain[], const int step[], const in
   }
 }
 
-void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
-  mixLinesFixed(scalarFixedKernels(), lines, n, src, count, start);
-}
-
 } // namespace
 
 const FixedKernels &scalarFixedKernels() {
-  static constexpr FixedKernels kernels = {{rampMany<true, 1>, rampMany<true, 2>, rampMany<true, 3>, rampMany<true, 4>,
-                                            rampMany<true, 5>, rampMany<true, 6>, rampMany<true, 7>, rampMany<true, 8>},
-                                           {rampMany<false, 1>, rampMany<false, 2>, rampMany<false, 3>,
-                                            rampMany<false, 4>, rampMany<false, 5>, rampMany<false, 6>,
-                                            rampMany<false, 7>, rampMany<false, 8>},
-                                           lines};
+  static constexpr auto form = []<bool kAdd, int kBuses> { return rampMany<kAdd, kBuses>; };
+  static constexpr FixedKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<scalarFixedKernels>};
   return kernels;
 }
 

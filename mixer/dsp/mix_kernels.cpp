@@ -68,16 +68,7 @@ template <bool kAdd, typename Source> void ramp(float *dst, Source src, float ga
 } // namespace
 
 const MixKernels &mixKernels(InstructionSet set) {
-  switch (set) {
-  case InstructionSet::Scalar:
-    return scalarMixKernels();
-  case InstructionSet::Sse2:
-  case InstructionSet::Ssse3:
-    return sse2MixKernels();
-  case InstructionSet::Avx2:
-    return avx2MixKernels();
-  }
-  return sse2MixKernels();
+  return tableOf<MixKernels>(set, {scalarMixKernels, sse2MixKernels, sse2MixKernels, avx2MixKernels});
 }
 
 void mixAdd16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "mixer/dsp/mix_lines.h"
-#include "mixer/dsp/processor_probe.h"
 
 // The mixing kernels of the floating-point buffer. Ramps walk the samples in
 // groups of four that share one gain, the gain growing by 4 * step after each
@@ -21,30 +20,17 @@ void mixStore16(float *dst, const int16_t *src, float gain, float step, int coun
 void mixAddFloat(float *dst, const float *src, float gain, float step, int count);
 void mixStoreFloat(float *dst, const float *src, float gain, float step, int count);
 
-// mixAdd16 (mixStore16) of one source into up to kMaxManyBuses destinations
-// at once, each with its own gain and step: the same bits as one call per
-// destination, with the source read and converted once.
-constexpr int kMaxManyBuses = 8;
-using MixManyKernel = void (*)(float *const dst[], const float gain[], const float step[], const int16_t *src,
-                               int count);
-
-// The kernels that come in one form per instruction set, all with the same
-// bits. Entry b - 1 of a row takes b destinations.
-struct MixKernels {
-  MixManyKernel add16[kMaxManyBuses];
-  MixManyKernel store16[kMaxManyBuses];
-  MixLinesKernel lines; // the lines kernel of the floating-point buffers
-};
-
-// The table of a set this build has (a wider set falls back to the widest
-// one built).
+// The table of a set (MixKernels, mix_lines.h), and each set's, defined in
+// the file named after it.
 const MixKernels &mixKernels(InstructionSet set);
-// Each set's table, defined in the file named after it.
 const MixKernels &scalarMixKernels();
 const MixKernels &sse2MixKernels();
 const MixKernels &avx2MixKernels();
 
-// One row entry by destination count (1 to kMaxManyBuses; others do nothing).
+// mixAdd16 (mixStore16) of one source into up to kMaxManyBuses destinations
+// at once, each with its own gain and step: the same bits as one call per
+// destination, with the source read and converted once (other destination
+// counts do nothing).
 void mixAdd16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,
                   const int16_t *src, int count);
 void mixStore16Many(const MixKernels &kernels, float *const dst[], const float gain[], const float step[], int buses,

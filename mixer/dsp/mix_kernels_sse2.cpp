@@ -42,19 +42,11 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
   }
 }
 
-void lines(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
-  mixLinesFloat(sse2MixKernels(), lines, n, src, count, start);
-}
-
 } // namespace
 
 const MixKernels &sse2MixKernels() {
-  static constexpr MixKernels kernels = {{rampMany<true, 1>, rampMany<true, 2>, rampMany<true, 3>, rampMany<true, 4>,
-                                          rampMany<true, 5>, rampMany<true, 6>, rampMany<true, 7>, rampMany<true, 8>},
-                                         {rampMany<false, 1>, rampMany<false, 2>, rampMany<false, 3>,
-                                          rampMany<false, 4>, rampMany<false, 5>, rampMany<false, 6>,
-                                          rampMany<false, 7>, rampMany<false, 8>},
-                                         lines};
+  static constexpr auto form = []<bool kAdd, int kBuses> { return rampMany<kAdd, kBuses>; };
+  static constexpr MixKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<sse2MixKernels>};
   return kernels;
 }
 

@@ -15,13 +15,14 @@ struct FloatLines {
   using Sample = float;
   using Gain = float;
   static Gain gain(float g) { return g; }
+  // n is 1 to kMaxManyBuses.
   static void add(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
                   int count) {
-    mixAdd16Many(k, to, g, s, n, src, count);
+    k.add16[n - 1](to, g, s, src, count);
   }
   static void store(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
                     int count) {
-    mixStore16Many(k, to, g, s, n, src, count);
+    k.store16[n - 1](to, g, s, src, count);
   }
 };
 
@@ -87,8 +88,8 @@ template <typename A> struct Ending {
 // region holds data in part would split a pass where its ramp does not: it
 // goes through its buffer alone.
 template <typename A>
-void mixLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
-              int start) {
+void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
+                int start) {
   if (n <= 0 || count <= 0)
     return;
   if (src.kind != SampleKind::Signed16 || !src.data || start < 0)
@@ -185,14 +186,12 @@ void mixLinesEach(const MixLine lines[], int n, const SampleSpan &src, int count
     mixRampInto(*lines[i].ramp, src, *lines[i].bus->buffer, count, start);
 }
 
-void mixLinesFloat(const MixKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
-                   int start) {
-  mixLines<FloatLines>(kernels, lines, n, src, count, start);
+void mixLines(const MixKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
+  shareLines<FloatLines>(kernels, lines, n, src, count, start);
 }
 
-void mixLinesFixed(const FixedKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
-                   int start) {
-  mixLines<FixedLines>(kernels, lines, n, src, count, start);
+void mixLines(const FixedKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
+  shareLines<FixedLines>(kernels, lines, n, src, count, start);
 }
 
 } // namespace hx

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
+#include "mixer/dsp/kernel_tables.h"
 #include "mixer/dsp/sample_kind.h"
 
 // One source into many buses at once: the kernel a voice mixes with. Each
@@ -66,13 +68,29 @@ void mixRampInto(MixRamp &ramp, const SampleSpan &src, SampleBuffer &dst, int co
 // The lines one at a time through mixRampInto: for buses of no common kernel.
 void mixLinesEach(const MixLine lines[], int n, const SampleSpan &src, int count, int start);
 
-// The lines kernels of both engines over the bus kernels of one instruction
-// set; each set's table holds its own (MixKernels::lines, FixedKernels::lines).
-struct MixKernels;
-struct FixedKernels;
-void mixLinesFloat(const MixKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
-                   int start);
-void mixLinesFixed(const FixedKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
-                   int start);
+// The kernels of one engine's buses that come in one form per instruction
+// set, all with the same bits: the many-bus mixing of one 16-bit source into
+// up to kMaxManyBuses destinations, each with its own gain and step (entry
+// b - 1 of a row takes b destinations), and the lines kernel over them.
+template <typename Sample, typename Gain> struct BusKernels {
+  using Many = void (*)(Sample *const dst[], const Gain gain[], const Gain step[], const int16_t *src, int count);
+  std::array<Many, kMaxManyBuses> add16;
+  std::array<Many, kMaxManyBuses> store16;
+  MixLinesKernel lines;
+};
+// The floating-point buffers' kernels.
+using MixKernels = BusKernels<float, float>;
+// The fixed-point buffers' kernels, Q15 gains; the rows take steps within
+// kSharedStepLimit (fixed_kernels.h).
+using FixedKernels = BusKernels<int16_t, int>;
+
+// The lines kernels of both engines over one set's bus kernels.
+void mixLines(const MixKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count, int start);
+void mixLines(const FixedKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count, int start);
+// The lines kernel over the table kTable answers: what each set's table
+// holds as its own.
+template <auto kTable> void linesOf(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
+  mixLines(kTable(), lines, n, src, count, start);
+}
 
 } // namespace hx

@@ -158,17 +158,7 @@ const PitchKernels &scalarPitchKernels() {
 }
 
 const PitchKernels &pitchKernels(InstructionSet set) {
-  switch (set) {
-  case InstructionSet::Scalar:
-    return scalarPitchKernels();
-  case InstructionSet::Sse2:
-    return sse2PitchKernels();
-  case InstructionSet::Ssse3:
-    return ssse3PitchKernels();
-  case InstructionSet::Avx2:
-    return avx2PitchKernels();
-  }
-  return sse2PitchKernels();
+  return tableOf<PitchKernels>(set, {scalarPitchKernels, sse2PitchKernels, ssse3PitchKernels, avx2PitchKernels});
 }
 
 void resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,

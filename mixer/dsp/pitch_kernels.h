@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mixer/dsp/processor_probe.h"
+#include "mixer/dsp/kernel_tables.h"
 
 // Pitch stepping of source samples, read at any alignment (the arguments are
 // those of the VoiceEngine operations). The integer forms take frame p while the 16.16
@@ -45,6 +45,15 @@ const PitchKernels &avx2PitchKernels();
 // True when step lets eight outputs and the next frame of each halfway one
 // come from one load of eight frames.
 constexpr bool shuffleSteps(uint32_t step) { return 7 * uint64_t(step) + 0xFFFF < 15u << 15; }
+
+// A wider set's form: the outputs kWide takes (it answers how many, moving at
+// past them), then the narrower set's form for the rest.
+template <int (*kWide)(const int16_t *, int, int16_t *, int, uint32_t &, uint32_t), auto kNarrower>
+void constantMono16Then(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step) {
+  const int n = kWide(src, available, dst, count, at, step);
+  if (n < count)
+    kNarrower().constantMono16(src, available, dst + n, count - n, at, step);
+}
 
 void resampleStereoFloat(const float *src, int *srcFrames, float *left, float *right, int *dstFrames, PitchStep step,
                          uint32_t *position);

@@ -64,6 +64,8 @@ HX_AVX2 inline __m256i sixteen(const int16_t *src, uint32_t at, uint32_t step, _
 }
 
 HX_AVX2 int stepSixteen(const int16_t *src, int available, int16_t *dst, int count, uint32_t &position, uint32_t step) {
+  if (!shuffleSteps(step))
+    return 0;
   uint32_t at = position;
   const __m128i four =
       _mm_add_epi32(_mm_set1_epi32(int(at)), _mm_setr_epi32(0, int(step), int(2 * step), int(3 * step)));
@@ -98,16 +100,10 @@ HX_AVX2 int stepSixteen(const int16_t *src, int available, int16_t *dst, int cou
   return n;
 }
 
-void constantMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step) {
-  const int n = shuffleSteps(step) ? stepSixteen(src, available, dst, count, at, step) : 0;
-  if (n < count)
-    ssse3PitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
-}
-
 } // namespace
 
 const PitchKernels &avx2PitchKernels() {
-  static constexpr PitchKernels kernels = {constantMono16};
+  static constexpr PitchKernels kernels = {constantMono16Then<stepSixteen, ssse3PitchKernels>};
   return kernels;
 }
 

@@ -11,7 +11,7 @@ namespace {
 // Four mono 16-bit outputs from positions at, at + step, ...: the index is
 // the high half of each position, one 32-bit load brings frames p and p + 1,
 // and one multiply-add gives p + (p + 1) or p + p, halved with the floor.
-void constantMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step) {
+int stepFour(const int16_t *src, int, int16_t *dst, int count, uint32_t &at, uint32_t step) {
   __m128i pos = _mm_setr_epi32(int(at), int(at + step), int(at + 2 * step), int(at + 3 * step));
   const __m128i advance = _mm_set1_epi32(int(4 * step));
   auto pairAt = [src](int index) {
@@ -31,14 +31,13 @@ void constantMono16(const int16_t *src, int available, int16_t *dst, int count, 
     pos = _mm_add_epi32(pos, advance);
   }
   at += uint32_t(n) * step;
-  if (n < count)
-    scalarPitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
+  return n;
 }
 
 } // namespace
 
 const PitchKernels &sse2PitchKernels() {
-  static constexpr PitchKernels kernels = {constantMono16};
+  static constexpr PitchKernels kernels = {constantMono16Then<stepFour, scalarPitchKernels>};
   return kernels;
 }
 

@@ -42,7 +42,11 @@ int keepSome(const int16_t *group, int16_t *dst, int count, uint32_t &at, uint32
   return count;
 }
 
+// Groups of eight while every frame a group reads lies below available and
+// the step allows.
 HX_SSSE3 int stepEight(const int16_t *src, int available, int16_t *dst, int count, uint32_t &position, uint32_t step) {
+  if (!shuffleSteps(step))
+    return 0;
   uint32_t at = position;
   __m128i low = _mm_add_epi32(_mm_set1_epi32(int(at)), _mm_setr_epi32(0, int(step), int(2 * step), int(3 * step)));
   __m128i high = _mm_add_epi32(low, _mm_set1_epi32(int(4 * step)));
@@ -70,16 +74,10 @@ HX_SSSE3 int stepEight(const int16_t *src, int available, int16_t *dst, int coun
   return n;
 }
 
-void constantMono16(const int16_t *src, int available, int16_t *dst, int count, uint32_t &at, uint32_t step) {
-  const int n = shuffleSteps(step) ? stepEight(src, available, dst, count, at, step) : 0;
-  if (n < count)
-    sse2PitchKernels().constantMono16(src, available, dst + n, count - n, at, step);
-}
-
 } // namespace
 
 const PitchKernels &ssse3PitchKernels() {
-  static constexpr PitchKernels kernels = {constantMono16};
+  static constexpr PitchKernels kernels = {constantMono16Then<stepEight, sse2PitchKernels>};
   return kernels;
 }
 
