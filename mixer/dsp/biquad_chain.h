@@ -6,7 +6,7 @@ namespace hx {
 // A gain and a chain of direct-form II biquad sections, in place. Section records: a1, a2, b1, b2, s0, s1.
 class BiquadChain : public SectionChain {
 public:
-  BiquadChain() : SectionChain(6) {}
+  BiquadChain() : SectionChain(NodeKind::Biquads, 6) {}
   using FilterNode::configure;
   int configure(const BiquadSpec *spec) override;
 

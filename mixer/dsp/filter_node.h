@@ -8,6 +8,10 @@ namespace hx {
 constexpr int kConfigured = 0;
 constexpr int kConfigureFailed = 1; // no storage, a bad record, or a record this node does not take
 
+// Which chains a stage may run side by side in shared vector passes: those
+// of one kind and engine. Every other node is Other and runs alone.
+enum class NodeKind { Other, Biquads, Resonators, FixedBiquads };
+
 // Per-bus signal processing: a recursive filter working in place on a buffer,
 // or a multi-tap delay reading one buffer and adding into another. The
 // virtual operations keep a fixed order; the fixed-point engine overrides them
@@ -31,11 +35,15 @@ public:
   virtual int configure(int cutoffHz);
 
   void process(SampleBuffer *buf, int count) { process(buf, buf, count); }
+  NodeKind kind() const { return kind_; }
 
 protected:
-  FilterNode() = default;
+  explicit FilterNode(NodeKind kind = NodeKind::Other) : kind_(kind) {}
   FilterNode(const FilterNode &) = delete;
   FilterNode &operator=(const FilterNode &) = delete;
+
+private:
+  const NodeKind kind_;
 };
 
 } // namespace hx

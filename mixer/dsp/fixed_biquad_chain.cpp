@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <typeinfo>
 
 namespace hx {
 
@@ -60,7 +59,7 @@ void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *cons
     int16_t *rows[kBatch];
     int m = 0;
     for (; k < count && m < kBatch; ++k) {
-      if (typeid(*nodes[k]) != typeid(FixedBiquadChain) || bufs[k]->capacity < n) {
+      if (nodes[k]->kind() != NodeKind::FixedBiquads || bufs[k]->capacity < n) {
         nodes[k]->process(bufs[k], n);
         continue;
       }

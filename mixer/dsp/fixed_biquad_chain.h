@@ -23,6 +23,7 @@ struct FixedBiquadSection {
 class FixedBiquadChain : public FixedChain<FixedBiquadSection> {
 public:
   using Section = FixedBiquadSection;
+  FixedBiquadChain() : FixedChain(NodeKind::FixedBiquads) {}
   using FilterNode::configure;
   int configure(const BiquadSpec *spec) override;
 

@@ -29,6 +29,7 @@ public:
   }
 
 protected:
+  explicit FixedChain(NodeKind kind = NodeKind::Other) : FilterNode(kind) {}
   void runSections(int16_t *x, int count) {
     for (int i = 0; i < sectionCount_; ++i)
       sections_[i].run(x, count);

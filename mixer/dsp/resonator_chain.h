@@ -6,7 +6,7 @@ namespace hx {
 // A gain and a chain of two-pole resonators, in place. Section records: a1, a2, y1, y2.
 class ResonatorChain : public SectionChain {
 public:
-  ResonatorChain() : SectionChain(4) {}
+  ResonatorChain() : SectionChain(NodeKind::Resonators, 4) {}
   using FilterNode::configure;
   int configure(const ResonatorSpec *spec) override;
 

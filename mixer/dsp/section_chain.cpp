@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <typeinfo>
 
 namespace hx {
 
@@ -49,8 +48,7 @@ void SectionChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
     runSections(static_cast<FloatBuffer *>(buf)->samples(), count);
 }
 
-void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n,
-                               const std::type_info &kind) {
+void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind) {
   constexpr int kBatch = kMostSectionLanes;
   for (int k = 0; k < count;) {
     // A batch of chains of the kind over buffers that hold n, longest first,
@@ -59,7 +57,7 @@ void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bu
     SectionLane lanes[kBatch];
     int m = 0;
     for (; k < count && m < kBatch; ++k) {
-      if (typeid(*nodes[k]) != kind || bufs[k]->capacity < n) {
+      if (nodes[k]->kind() != kind || bufs[k]->capacity < n) {
         nodes[k]->process(bufs[k], n);
         continue;
       }

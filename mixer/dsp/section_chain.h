@@ -4,8 +4,6 @@
 #include "mixer/dsp/owned_array.h"
 #include "mixer/dsp/section_lanes.h"
 
-#include <typeinfo>
-
 namespace hx {
 
 // What the floating-point biquad and resonator chains share: a gain applied
@@ -21,15 +19,12 @@ public:
   void releaseGain(SampleBuffer *buf) override;
 
   // process of each node over its own buffer, n samples each. The nodes of
-  // class Chain share vector passes (up to eight at a time, the same bits as
-  // alone); any other node runs alone.
-  template <typename Chain>
-  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
-    processMany(nodes, bufs, count, n, typeid(Chain));
-  }
+  // the given kind share vector passes (up to eight at a time, the same bits
+  // as alone); any other node runs alone.
+  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind);
 
 protected:
-  explicit SectionChain(int stride) : stride_(stride) {}
+  SectionChain(NodeKind kind, int stride) : FilterNode(kind), stride_(stride) {}
   // The sections over count samples, this chain alone.
   virtual void runSections(float *x, int count) = 0;
   // Chains of this one's kind side by side.
@@ -49,9 +44,6 @@ protected:
   OwnedArray<float> sections_;
 
 private:
-  // The exact class, far cheaper to test on every block than a cast.
-  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n,
-                          const std::type_info &kind);
   // The idle check and the gain: false when nothing is left to filter. With
   // deferredGain, a gain before sections is left for the caller to apply.
   bool prepare(SampleBuffer *buf, int count, float *deferredGain = nullptr);

@@ -61,9 +61,9 @@ void processMany(bool resonator, const VoiceEngine *engine, FilterNode *const no
   if (engine != floatEngine() && !resonator)
     FixedBiquadChain::processMany(nodes, bufs, count, n);
   else if (resonator) // fixed-point resonators run alone
-    SectionChain::processMany<ResonatorChain>(nodes, bufs, count, n);
+    SectionChain::processMany(nodes, bufs, count, n, NodeKind::Resonators);
   else
-    SectionChain::processMany<BiquadChain>(nodes, bufs, count, n);
+    SectionChain::processMany(nodes, bufs, count, n, NodeKind::Biquads);
 }
 
 // Several chains through processMany give the bits of each chain's own
