@@ -6,20 +6,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <initializer_list>
 
 namespace hx {
 
-void FixedBiquadSection::run(int16_t *x, int count) {
+void FixedBiquadSection::runPairs(int16_t *x, int grouped) {
   FixedBiquadSection &s = *this;
   // Coefficients in locals: the samples are 16-bit like them and could alias.
   const int64_t px0 = s.pairX[0], px2 = s.pairX[2], px3 = s.pairX[3];
   const int64_t pp0 = s.pairPast[0], pp1 = s.pairPast[1], pp2 = s.pairPast[2], pp3 = s.pairPast[3];
   const int64_t py0 = s.pairY[0], py1 = s.pairY[1], py2 = s.pairY[2], py3 = s.pairY[3];
-  const int64_t b = s.b, bb1 = s.bb1, bb2 = s.bb2, a1 = s.a1, a2 = s.a2;
   int64_t x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
-  const int grouped = count / 4 * 4;
-  int i = 0;
-  for (; i < grouped; i += 2) {
+  for (int i = 0; i < grouped; i += 2) {
     // The second coefficient of pairX is 0: y0 does not see x1.
     const int64_t in0 = x[i], in1 = x[i + 1];
     const int out0 = clampSample((px0 * in0 + pp0 * x2 + pp1 * x1 + 4096 + py0 * y2 + py1 * y1) >> 13);
@@ -31,7 +29,16 @@ void FixedBiquadSection::run(int16_t *x, int count) {
     y2 = out0;
     y1 = out1;
   }
-  for (; i < count; ++i) {
+  s.x1 = int(x1);
+  s.x2 = int(x2);
+  s.y1 = int(y1);
+  s.y2 = int(y2);
+}
+
+void FixedBiquadSection::runTail(int16_t *x, int count) {
+  const int64_t b = this->b, bb1 = this->bb1, bb2 = this->bb2, a1 = this->a1, a2 = this->a2;
+  int64_t x1 = this->x1, x2 = this->x2, y1 = this->y1, y2 = this->y2;
+  for (int i = 0; i < count; ++i) {
     const int64_t in = x[i];
     const int out = clampSample((b * in + bb1 * x1 + bb2 * x2 + 4096 - a1 * y1 - a2 * y2) >> 13);
     x[i] = int16_t(out);
@@ -40,25 +47,61 @@ void FixedBiquadSection::run(int16_t *x, int count) {
     y2 = y1;
     y1 = out;
   }
-  s.x1 = int(x1);
-  s.x2 = int(x2);
-  s.y1 = int(y1);
-  s.y2 = int(y2);
+  this->x1 = int(x1);
+  this->x2 = int(x2);
+  this->y1 = int(y1);
+  this->y2 = int(y2);
 }
 
-void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
-  if (!hasFixedLanes()) {
-    for (int k = 0; k < count; ++k)
-      nodes[k]->process(bufs[k], n);
-    return;
+void FixedBiquadSection::run(int16_t *x, int count) {
+  const int grouped = count / 4 * 4;
+  runPairs(x, grouped);
+  runTail(x + grouped, count - grouped);
+}
+
+namespace {
+
+int32_t pairOf(int16_t low, int16_t high) { return int32_t(uint32_t(uint16_t(low)) | uint32_t(uint16_t(high)) << 16); }
+
+// Whether products of samples (at most 2^15 in size) with these
+// coefficients, plus the rounding term, sum exactly in 32 bits.
+bool sumFits(std::initializer_list<int16_t> coefficients, int64_t rounding) {
+  int64_t most = rounding;
+  for (int16_t c : coefficients)
+    most += 32768 * int64_t(c < 0 ? -c : c);
+  return most <= INT32_MAX;
+}
+
+} // namespace
+
+void FixedBiquadSection::packLanes() {
+  const int16_t *px = pairX, *pp = pairPast, *py = pairY;
+  for (int row = 0; row < 2; ++row) {
+    lanePairs[3 * row] = pairOf(px[2 * row], px[2 * row + 1]);
+    lanePairs[3 * row + 1] = pairOf(pp[2 * row], pp[2 * row + 1]);
+    lanePairs[3 * row + 2] = pairOf(py[2 * row], py[2 * row + 1]);
   }
-  constexpr int kBatch = 2 * kFixedLanes;
+  bool whole = true, halves = true;
+  for (int r = 0; r < 4; r += 2) {
+    whole = whole && sumFits({px[r], px[r + 1], pp[r], pp[r + 1], py[r], py[r + 1]}, 4096);
+    halves = halves && sumFits({px[r], px[r + 1], pp[r], pp[r + 1]}, 4096) && sumFits({py[r], py[r + 1]}, 0);
+  }
+  fit = whole ? kWhole : halves ? kHalves : kAlone;
+}
+
+FixedBiquadChain::FixedBiquadChain()
+    : FixedChain(NodeKind::FixedBiquads), lanes_(&fixedLaneKernels(processorInstructionSet())) {}
+
+void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n) {
   for (int k = 0; k < count;) {
-    // A batch of chains of this class over buffers that hold n.
-    FixedBiquadChain *chains[kBatch];
-    int16_t *rows[kBatch];
+    // A batch of chains of this kind over buffers that hold n, as many as
+    // the first one's kernels take in one call.
+    const FixedLaneKernels *kernels = nullptr;
+    Section *sections[kMostFixedLanes];
+    int counts[kMostFixedLanes];
+    int16_t *rows[kMostFixedLanes];
     int m = 0;
-    for (; k < count && m < kBatch; ++k) {
+    for (; k < count && (!kernels || m < kernels->lanes); ++k) {
       if (nodes[k]->kind() != NodeKind::FixedBiquads || bufs[k]->capacity < n) {
         nodes[k]->process(bufs[k], n);
         continue;
@@ -66,28 +109,18 @@ void FixedBiquadChain::processMany(FilterNode *const nodes[], SampleBuffer *cons
       auto *chain = static_cast<FixedBiquadChain *>(nodes[k]);
       if (!chain->idle_.check(bufs[k], n) || chain->sectionCount_ == 0)
         continue;
-      chains[m] = chain;
-      rows[m++] = static_cast<FixedBuffer *>(bufs[k])->samples();
-    }
-    // Chains of equal length share a pass.
-    bool taken[kBatch] = {};
-    for (int i = 0; i < m; ++i) {
-      if (taken[i])
+      auto *samples = static_cast<FixedBuffer *>(bufs[k])->samples();
+      if (!chain->laneable_) {
+        chain->runSections(samples, n);
         continue;
-      Section *sections[kFixedLanes];
-      int16_t *x[kFixedLanes];
-      int lanes = 0;
-      for (int j = i; j < m && lanes < kFixedLanes; ++j)
-        if (!taken[j] && chains[j]->sectionCount_ == chains[i]->sectionCount_) {
-          taken[j] = true;
-          sections[lanes] = &chains[j]->sections_[0];
-          x[lanes++] = rows[j];
-        }
-      if (lanes == 1)
-        chains[i]->runSections(x[0], n);
-      else
-        runFixedBiquadLanes(sections, chains[i]->sectionCount_, x, lanes, n);
+      }
+      kernels = kernels ? kernels : chain->lanes_;
+      sections[m] = &chain->sections_[0];
+      counts[m] = chain->sectionCount_;
+      rows[m++] = samples;
     }
+    if (m > 0)
+      kernels->biquads(sections, counts, rows, m, n);
   }
 }
 
@@ -112,7 +145,10 @@ int FixedBiquadChain::configure(const BiquadSpec *spec) {
       s.pairPast[k] = toFixed16(pp[k], 13);
       s.pairY[k] = toFixed16(py[k], 13);
     }
+    s.packLanes();
   }
+  laneable_ = std::none_of(sections_.data(), sections_.data() + sectionCount_,
+                           [](const Section &s) { return s.fit == Section::kAlone; });
   return kConfigured;
 }
 

@@ -1,19 +1,35 @@
 #pragma once
 #include "mixer/dsp/fixed_biquad_chain.h"
+#include "mixer/dsp/processor_probe.h"
 
-// Four fixed-point biquad chains of equal length in the lanes of one pass.
-// Every sum of a section's products stays below 2^50, so in double
-// precision it is exact, and the floor of sum / 2^13 is the arithmetic
-// shift: the same bits as each chain alone.
+#include <cstdint>
+
+// Fixed-point biquad chains side by side, lane l running chain l over its own
+// samples, in the 32-bit lanes of one pass: each lane holds a pair of samples
+// and every pair of products is one multiply-add of 16-bit pairs. A section's
+// sums are exact in 32 bits where its pairs' coefficients allow it
+// (FixedBiquadSection::fit), so the bits are those of each chain alone. Lanes
+// without a section pass their samples through an exact identity.
 namespace hx {
 
-constexpr int kFixedLanes = 4;
+// The most chains one call takes.
+constexpr int kMostFixedLanes = 8;
 
-// True when this processor runs the lanes (eight-wide vectors).
-bool hasFixedLanes();
-// sections[l] (count sections each) over x[l], n samples each; lanes
-// 0 .. laneCount - 1 hold chains, laneCount at least 2.
-void runFixedBiquadLanes(FixedBiquadChain::Section *const sections[], int count, int16_t *const x[], int laneCount,
-                         int n);
+// sections[l] (counts[l] sections each, every one of them fitting) over x[l],
+// n samples each; laneCount at most the table's lanes.
+using FixedBiquadLanes = void (*)(FixedBiquadSection *const sections[], const int counts[], int16_t *const x[],
+                                  int laneCount, int n);
+
+struct FixedLaneKernels {
+  FixedBiquadLanes biquads;
+  int lanes; // chains per call
+};
+
+// The kernels of an instruction set (the widest this build has up to it).
+const FixedLaneKernels &fixedLaneKernels(InstructionSet set);
+
+// One file per instruction set.
+const FixedLaneKernels &fixedLaneKernelsSse2();
+const FixedLaneKernels &fixedLaneKernelsAvx2();
 
 } // namespace hx
