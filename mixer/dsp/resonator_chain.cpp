@@ -6,40 +6,12 @@
 
 namespace hx {
 
-namespace {
-
-// kSections two-pole sections per sample in one pass: their recurrences
-// overlap, and every section computes what it would alone.
-template <int kSections> void runGroup(float *section, float *x, int count) {
-  float a1[kSections], a2[kSections], y1[kSections], y2[kSections];
-  for (int k = 0; k < kSections; ++k) {
-    const float *c = section + 4 * k;
-    a1[k] = c[0], a2[k] = c[1], y1[k] = c[2], y2[k] = c[3];
-  }
-  for (int i = 0; i < count; ++i) {
-    float v = x[i];
-    for (int k = 0; k < kSections; ++k) {
-      v = v - a1[k] * y1[k] - a2[k] * y2[k];
-      y2[k] = y1[k];
-      y1[k] = v;
-    }
-    x[i] = v;
-  }
-  for (int k = 0; k < kSections; ++k) {
-    section[4 * k + 2] = y1[k];
-    section[4 * k + 3] = y2[k];
-  }
-}
-
-} // namespace
-
 void ResonatorChain::runSections(float *x, int count) {
-  static constexpr SectionGroup kGroups[] = {runGroup<1>, runGroup<2>, runGroup<3>, runGroup<4>};
-  runInGroups(kGroups, x, count);
+  runResonatorSections(sections_.data(), sectionCount_, x, count);
 }
 
 void ResonatorChain::runLanes(const SectionLane lanes[], int laneCount, int n) const {
-  runResonatorLanes(lanes, laneCount, n);
+  lanes_->resonators(lanes, laneCount, n);
 }
 
 int ResonatorChain::configure(const ResonatorSpec *spec) {

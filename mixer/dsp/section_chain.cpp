@@ -8,6 +8,9 @@
 
 namespace hx {
 
+SectionChain::SectionChain(NodeKind kind, int stride)
+    : FilterNode(kind), lanes_(&sectionLaneKernels(processorInstructionSet())), stride_(stride) {}
+
 int SectionChain::isIdle() { return idle_.isIdle(); }
 
 void SectionChain::reset() {
@@ -25,11 +28,6 @@ bool SectionChain::resize(int count) {
     sectionCount_ = count;
   }
   return true;
-}
-
-void SectionChain::runInGroups(const SectionGroup groups[4], float *x, int count) {
-  for (int s = 0; s < sectionCount_; s += 4)
-    groups[std::min(sectionCount_ - s, 4) - 1](&sections_[s * stride_], x, count);
 }
 
 bool SectionChain::prepare(SampleBuffer *buf, int count, float *deferredGain) {

@@ -24,15 +24,11 @@ public:
   static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind);
 
 protected:
-  SectionChain(NodeKind kind, int stride) : FilterNode(kind), stride_(stride) {}
+  SectionChain(NodeKind kind, int stride);
   // The sections over count samples, this chain alone.
   virtual void runSections(float *x, int count) = 0;
   // Chains of this one's kind side by side.
   virtual void runLanes(const SectionLane lanes[], int laneCount, int n) const = 0;
-  // Up to four sections (records from sections) over count samples at once.
-  using SectionGroup = void (*)(float *sections, float *x, int count);
-  // The chain's sections in groups of four, groups[k - 1] taking k of them.
-  void runInGroups(const SectionGroup groups[4], float *x, int count);
   // Storage for count sections (the old records kept when it cannot be had).
   bool resize(int count);
   void setGain(float gain) {
@@ -42,6 +38,7 @@ protected:
 
   int sectionCount_ = 0;
   OwnedArray<float> sections_;
+  const SectionLaneKernels *lanes_; // the processor's, taken once
 
 private:
   // The idle check and the gain: false when nothing is left to filter. With

@@ -1,4 +1,5 @@
 #pragma once
+#include "mixer/dsp/processor_probe.h"
 
 // A stage's filter chains of one kind in the lanes of vector passes, with
 // exactly the arithmetic each chain uses alone. Biquad chains run side by
@@ -8,8 +9,7 @@
 // before it.
 namespace hx {
 
-constexpr int kSectionLanes = 4;
-// The most chains one call takes (eight-wide where the processor can).
+// The most chains one call takes.
 constexpr int kMostSectionLanes = 8;
 
 struct SectionLane {
@@ -21,7 +21,23 @@ struct SectionLane {
 
 // Biquad records are a1, a2, b1, b2, s0, s1 (direct form II); resonator
 // records a1, a2, y1, y2 (two poles). Every lane holds n samples.
-void runBiquadLanes(const SectionLane lanes[], int laneCount, int n);
-void runResonatorLanes(const SectionLane lanes[], int laneCount, int n);
+using SectionLanes = void (*)(const SectionLane lanes[], int laneCount, int n);
+
+struct SectionLaneKernels {
+  SectionLanes biquads;
+  SectionLanes resonators;
+};
+
+// The kernels of an instruction set (the widest this build has up to it);
+// the scalar ones run each chain alone.
+const SectionLaneKernels &sectionLaneKernels(InstructionSet set);
+
+// One file per instruction set.
+const SectionLaneKernels &sectionLaneKernelsSse2();
+const SectionLaneKernels &sectionLaneKernelsAvx2();
+
+// A chain alone: count records over n samples (the gain left to the caller).
+void runBiquadSections(float *sections, int count, float *x, int n);
+void runResonatorSections(float *sections, int count, float *x, int n);
 
 } // namespace hx

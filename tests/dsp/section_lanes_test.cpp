@@ -3,7 +3,9 @@
 #include "mixer/dsp/resonator_chain.h"
 
 #include "buffer_fixture.h"
+#include "mixer/dsp/section_lanes.h"
 #include "mixer/dsp/voice_engine.h"
+#include "supported_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,49 @@ TEST(SectionLanes, ManyChainsMatchEachAlone) {
               << c.name << " resonator " << resonator << " block " << block << " chain " << k;
       }
     }
+}
+
+// Every instruction set's kernels give the bits of the scalar ones (each
+// chain alone), for chains of differing lengths, gains and lane counts.
+TEST(SectionLanes, EverySetMatchesTheScalarKernels) {
+  const std::vector<int> lengths[] = {{4, 4}, {3, 4}, {6, 6, 5, 5, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 9}, {4}, {2, 2, 2}};
+  const int blocks[] = {441, 1, 2, 5, 256, 0, 3};
+  for (InstructionSet set : test::supportedSets())
+    for (bool resonator : {false, true})
+      for (const std::vector<int> &chains : lengths) {
+        std::vector<std::vector<float>> records[2];
+        for (int k = 0; k < int(chains.size()); ++k) {
+          std::vector<float> r;
+          const std::vector<float> c = biquadSections(chains[k], k);
+          for (int s = 0; s < chains[k]; ++s) {
+            r.insert(r.end(), c.begin() + 4 * s, c.begin() + 4 * s + (resonator ? 2 : 4));
+            r.insert(r.end(), {0.0f, 0.0f});
+          }
+          records[0].push_back(r);
+          records[1].push_back(r);
+        }
+        for (int n : blocks) {
+          std::vector<std::vector<float>> x[2];
+          SectionLane lanes[2][kMostSectionLanes];
+          for (int k = 0; k < int(chains.size()); ++k) {
+            const auto input = test::randomValues<float>(n, -20000, 20000, unsigned(n + k));
+            for (int v = 0; v < 2; ++v) {
+              x[v].push_back(input);
+              lanes[v][k] = {records[v][size_t(k)].data(), chains[k], x[v].back().data(), k % 3 ? 1.0f : -0.5f};
+            }
+          }
+          for (int v = 0; v < 2; ++v) {
+            const SectionLaneKernels &kernels = sectionLaneKernels(v ? set : InstructionSet::Scalar);
+            (resonator ? kernels.resonators : kernels.biquads)(lanes[v], int(chains.size()), n);
+          }
+          for (size_t k = 0; k < chains.size(); ++k) {
+            EXPECT_TRUE(n == 0 || std::memcmp(x[0][k].data(), x[1][k].data(), 4 * size_t(n)) == 0)
+                << test::setName(set) << " resonator " << resonator << " chains " << chains.size() << " lane " << k
+                << " block " << n;
+            EXPECT_EQ(records[0][k], records[1][k]) << test::setName(set) << " state of lane " << k;
+          }
+        }
+      }
 }
 
 } // namespace

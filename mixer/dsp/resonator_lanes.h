@@ -1,10 +1,13 @@
+#pragma once
+// The resonator lanes' steps every instruction set shares (SSE registers of
+// four sections), in an unnamed namespace so that each instruction-set file
+// has its own.
 #include "mixer/dsp/section_lanes.h"
 
 #include <algorithm>
 #include <emmintrin.h>
 
 namespace hx {
-
 namespace {
 
 // Lane k of a vector is a chain's section k, one sample behind section
@@ -88,14 +91,13 @@ template <int kDepth, int kChains> void runStaggered(const SectionLane *lanes[],
   each([](S &c) { c.keepState(); });
 }
 
-using Run = void (*)(const SectionLane *[], int, int);
-constexpr Run kRuns[2][4] = {{runStaggered<1, 1>, runStaggered<2, 1>, runStaggered<3, 1>, runStaggered<4, 1>},
-                             {runStaggered<1, 2>, runStaggered<2, 2>, runStaggered<3, 2>, runStaggered<4, 2>}};
+// A run of kDepth sections of one chain (both entries the same) or of two
+// chains alike, from section first on.
+using StaggeredRun = void (*)(const SectionLane *[], int first, int n);
 
-} // namespace
-
-void runResonatorLanes(const SectionLane lanes[], int laneCount, int n) {
-  // Chains are taken four sections at a time, two alike together.
+// runs[pair][depth - 1] over the chains, four sections at a time, two alike
+// together.
+void scheduleResonators(const StaggeredRun (&runs)[2][4], const SectionLane lanes[], int laneCount, int n) {
   const SectionLane *open[kMostSectionLanes];
   int first[kMostSectionLanes];
   int m = 0;
@@ -111,7 +113,7 @@ void runResonatorLanes(const SectionLane lanes[], int laneCount, int n) {
       ++partner;
     const bool pair = partner < m && first[partner] == first[0];
     const SectionLane *run[2] = {open[0], pair ? open[partner] : open[0]};
-    kRuns[pair][depth - 1](run, first[0], n);
+    runs[pair][depth - 1](run, first[0], n);
     for (int k : {0, partner}) {
       if (k == partner && !pair)
         continue;
@@ -128,4 +130,5 @@ void runResonatorLanes(const SectionLane lanes[], int laneCount, int n) {
   }
 }
 
+} // namespace
 } // namespace hx
