@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kStride = 6, kState = 4; // a biquad record and where its state starts
 
+// Lanes beyond laneCount repeat lane 0: they compute its bits again and
+// store them over its own, and their state is not kept.
+inline int laneOf(int l, int laneCount) { return l < laneCount ? l : 0; }
+
 // Section s of every lane as rows of kLanes values: the coefficients, the
 // state, and all bits set in the lanes that have the section.
 template <int kLanes> struct SectionRows {
@@ -19,10 +23,11 @@ template <int kLanes> struct SectionRows {
   alignas(32) float live[kLanes] = {};
 
   SectionRows(const SectionLane lanes[], int laneCount, int s) {
-    for (int l = 0; l < laneCount; ++l) {
-      if (s >= lanes[l].count)
+    for (int l = 0; l < kLanes; ++l) {
+      const SectionLane &lane = lanes[laneOf(l, laneCount)];
+      if (s >= lane.count)
         continue;
-      const float *record = lanes[l].sections + s * kStride;
+      const float *record = lane.sections + s * kStride;
       for (int j = 0; j < kState; ++j)
         c[j][l] = record[j];
       state[0][l] = record[kState];
@@ -44,21 +49,12 @@ template <int kLanes> void keepStates(const SectionLane lanes[], int laneCount, 
   }
 }
 
-// Each lane's samples; lanes beyond laneCount read and write a scratch group
-// of their own, which never moves on.
+// Each lane's samples.
 template <int kLanes> struct LaneSamples {
-  alignas(32) float pad[kLanes] = {};
   float *x[kLanes];
-  int advance[kLanes];
   LaneSamples(const SectionLane lanes[], int laneCount) {
-    for (int l = 0; l < kLanes; ++l) {
-      x[l] = l < laneCount ? lanes[l].x : pad;
-      advance[l] = l < laneCount ? 1 : 0;
-    }
-  }
-  void moveOn(int n) {
     for (int l = 0; l < kLanes; ++l)
-      x[l] += n * advance[l];
+      x[l] = lanes[laneOf(l, laneCount)].x;
   }
 };
 
@@ -67,7 +63,7 @@ template <int kLanes> struct LaneSamples {
 template <int kLanes> bool laneGains(const SectionLane lanes[], int laneCount, int first, float gains[kLanes]) {
   bool scaled = false;
   for (int l = 0; l < kLanes; ++l) {
-    gains[l] = l < laneCount && first == 0 ? lanes[l].gain : 1.0f;
+    gains[l] = first == 0 ? lanes[laneOf(l, laneCount)].gain : 1.0f;
     scaled = scaled || gains[l] != 1.0f;
   }
   return scaled;
@@ -76,7 +72,7 @@ template <int kLanes> bool laneGains(const SectionLane lanes[], int laneCount, i
 using PassRun = void (*)(const SectionLane[], int, int, int, int);
 
 // Sections apply in order, so a long chain is run in further passes of up to
-// six sections.
+// kPassCount sections (passes[k - 1] taking k of them).
 template <int kPassCount>
 void runPasses(const PassRun (&passes)[kPassCount], const SectionLane lanes[], int laneCount, int n) {
   int most = 0, fewest = 1 << 30;

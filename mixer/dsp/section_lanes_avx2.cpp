@@ -72,24 +72,22 @@ void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int firs
   for (; i + kLanes <= n; i += kLanes) {
     __m256 r[kLanes];
     for (int l = 0; l < kLanes; ++l)
-      r[l] = _mm256_loadu_ps(x[l]);
+      r[l] = _mm256_loadu_ps(x[l] + i);
     transpose8(r);
     for (int j = 0; j < kLanes; ++j)
       r[j] = run(scaled ? _mm256_mul_ps(r[j], gain) : r[j]);
     transpose8(r);
     for (int l = 0; l < kLanes; ++l)
-      _mm256_storeu_ps(x[l], r[l]);
-    lane.moveOn(kLanes);
+      _mm256_storeu_ps(x[l] + i, r[l]);
   }
   for (; i < n; ++i) {
     alignas(32) float v[kLanes];
     for (int l = 0; l < kLanes; ++l)
-      v[l] = *x[l];
+      v[l] = x[l][i];
     const __m256 in = _mm256_load_ps(v);
     _mm256_store_ps(v, run(scaled ? _mm256_mul_ps(in, gain) : in));
     for (int l = 0; l < kLanes; ++l)
-      *x[l] = v[l];
-    lane.moveOn(1);
+      x[l][i] = v[l];
   }
   for (int k = 0; k < kSections; ++k) {
     alignas(32) float kept[2][kLanes];
@@ -100,8 +98,8 @@ void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int firs
 }
 
 void runBiquadLanes(const SectionLane lanes[], int laneCount, int n) {
-  static constexpr PassRun kPasses[] = {runWideBiquadPass<1>, runWideBiquadPass<2>, runWideBiquadPass<3>,
-                                        runWideBiquadPass<4>, runWideBiquadPass<5>, runWideBiquadPass<6>};
+  // Passes of up to three sections keep every state in a register.
+  static constexpr PassRun kPasses[] = {runWideBiquadPass<1>, runWideBiquadPass<2>, runWideBiquadPass<3>};
   // Four chains or fewer take the narrower pass.
   if (laneCount <= 4)
     return sectionLaneKernelsSse2().biquads(lanes, laneCount, n);

@@ -60,7 +60,8 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
   float *const *x = lane.x;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    __m128 t0 = _mm_loadu_ps(x[0]), t1 = _mm_loadu_ps(x[1]), t2 = _mm_loadu_ps(x[2]), t3 = _mm_loadu_ps(x[3]);
+    __m128 t0 = _mm_loadu_ps(x[0] + i), t1 = _mm_loadu_ps(x[1] + i), t2 = _mm_loadu_ps(x[2] + i),
+           t3 = _mm_loadu_ps(x[3] + i);
     _MM_TRANSPOSE4_PS(t0, t1, t2, t3);
     if (scaled) {
       t0 = _mm_mul_ps(t0, gain);
@@ -73,19 +74,17 @@ void runPass(const SectionLane lanes[], int laneCount, int n, int first, int few
     t2 = pass.run(t2);
     t3 = pass.run(t3);
     _MM_TRANSPOSE4_PS(t0, t1, t2, t3);
-    _mm_storeu_ps(x[0], t0);
-    _mm_storeu_ps(x[1], t1);
-    _mm_storeu_ps(x[2], t2);
-    _mm_storeu_ps(x[3], t3);
-    lane.moveOn(4);
+    _mm_storeu_ps(x[0] + i, t0);
+    _mm_storeu_ps(x[1] + i, t1);
+    _mm_storeu_ps(x[2] + i, t2);
+    _mm_storeu_ps(x[3] + i, t3);
   }
   for (; i < n; ++i) {
-    alignas(16) float v[4] = {*x[0], *x[1], *x[2], *x[3]};
+    alignas(16) float v[4] = {x[0][i], x[1][i], x[2][i], x[3][i]};
     const __m128 in = _mm_load_ps(v);
     _mm_store_ps(v, pass.run(scaled ? _mm_mul_ps(in, gain) : in));
     for (int l = 0; l < 4; ++l)
-      *x[l] = v[l];
-    lane.moveOn(1);
+      x[l][i] = v[l];
   }
   for (int k = 0; k < kSections; ++k) {
     alignas(16) float state[2][4];
