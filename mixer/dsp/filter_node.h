@@ -10,7 +10,7 @@ constexpr int kConfigureFailed = 1; // no storage, a bad record, or a record thi
 
 // Which chains a stage may run side by side in shared vector passes: those
 // of one kind and engine. Every other node is Other and runs alone.
-enum class NodeKind { Other, Biquads, Resonators, FixedBiquads };
+enum class NodeKind { Other, Biquads, Resonators, FixedBiquads, FixedResonators };
 
 // Per-bus signal processing: a recursive filter working in place on a buffer,
 // or a multi-tap delay reading one buffer and adding into another. The

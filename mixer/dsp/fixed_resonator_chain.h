@@ -23,18 +23,25 @@ struct FixedResonatorSection {
   void clear() { y1 = y2 = 0; }
 };
 
+struct FixedLaneKernels;
+
 // The chain runs up to four sections' pairs at once, each section's pairs
-// staggered a pair behind the section before it in the lanes of a vector.
+// staggered a pair behind the section before it in the lanes of a vector
+// (two chains alike in the halves of one where the processor has AVX2).
 class FixedResonatorChain : public FixedChain<FixedResonatorSection> {
 public:
+  FixedResonatorChain();
   using FixedChain::process;
   void process(SampleBuffer *in, SampleBuffer *out, int count) override;
   using FilterNode::configure;
   int configure(const ResonatorSpec *spec) override;
 
-  // What process does to the samples: the bits of each section's run in
-  // order.
-  static void runStaggered(FixedResonatorSection sections[], int sectionCount, int16_t *x, int count);
+  // process of each node over its own buffer, n samples each; chains of
+  // this kind share vector passes where the processor has them.
+  static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+
+private:
+  const FixedLaneKernels *lanes_; // the processor's, taken once
 };
 
 } // namespace hx

@@ -11,7 +11,14 @@ void runEachAlone(FixedBiquadSection *const sections[], const int counts[], int1
       sections[l][k].run(x[l], n);
 }
 
-constexpr FixedLaneKernels kScalar{runEachAlone, kMostFixedLanes};
+void resonatorsEachAlone(FixedResonatorSection *const sections[], const int counts[], int16_t *const x[], int laneCount,
+                         int n) {
+  for (int l = 0; l < laneCount; ++l)
+    for (int k = 0; k < counts[l]; ++k)
+      sections[l][k].run(x[l], n);
+}
+
+constexpr FixedLaneKernels kScalar{runEachAlone, kMostFixedLanes, resonatorsEachAlone};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "mixer/dsp/fixed_biquad_chain.h"
+#include "mixer/dsp/fixed_resonator_chain.h"
 #include "mixer/dsp/processor_probe.h"
 
 #include <cstdint>
@@ -20,9 +21,16 @@ constexpr int kMostFixedLanes = 8;
 using FixedBiquadLanes = void (*)(FixedBiquadSection *const sections[], const int counts[], int16_t *const x[],
                                   int laneCount, int n);
 
+// Resonator chains: sections[l] (counts[l] sections each) over x[l], n
+// samples each, laneCount at most kMostFixedLanes; chains alike may share
+// a vector.
+using FixedResonatorLanes = void (*)(FixedResonatorSection *const sections[], const int counts[], int16_t *const x[],
+                                     int laneCount, int n);
+
 struct FixedLaneKernels {
   FixedBiquadLanes biquads;
-  int lanes; // chains per call
+  int lanes; // biquad chains per call
+  FixedResonatorLanes resonators;
 };
 
 // The kernels of an instruction set (the widest this build has up to it).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <emmintrin.h>
 
+#include "mixer/dsp/fixed_resonator_lanes.h"
 #include "mixer/dsp/fixed_section_lanes_pass.h"
 
 namespace hx {
@@ -39,7 +40,13 @@ struct Sse2 {
   }
 };
 
-constexpr FixedLaneKernels kSse2{fixed_lanes::runBiquadLanes<Sse2>, Sse2::kLanes};
+void resonatorsAlone(FixedResonatorSection *const sections[], const int counts[], int16_t *const x[], int laneCount,
+                     int n) {
+  for (int l = 0; l < laneCount; ++l)
+    runResonatorsAlone(sections[l], counts[l], x[l], n);
+}
+
+constexpr FixedLaneKernels kSse2{fixed_lanes::runBiquadLanes<Sse2>, Sse2::kLanes, resonatorsAlone};
 
 } // namespace
 

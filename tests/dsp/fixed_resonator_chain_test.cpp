@@ -1,7 +1,9 @@
 #include "mixer/dsp/fixed_resonator_chain.h"
+#include "mixer/dsp/fixed_section_lanes.h"
 
 #include "fixed_fixture.h"
 #include "mixer/dsp/fixed_coefficients.h"
+#include "supported_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -62,42 +64,58 @@ TEST(FixedResonatorChain, IdleCountingAndBadRecords) {
   EXPECT_EQ(mmxEngine()->createResonatorChain(nullptr), nullptr);
 }
 
-// Sections staggered in the lanes give each section's own run, block after
-// block, for chains of one to nine sections, blocks with and without a tail,
-// and sections whose products the vector form cannot hold (run one by one).
-TEST(FixedResonatorChain, StaggeredSectionsMatchEachSectionInTurn) {
+// Every instruction set's kernels give each section's own run, block after
+// block, for one chain and for two chains alike (which may share a vector),
+// of one to nine sections, blocks with and without a tail, and sections
+// whose products the vector form cannot hold (run one by one).
+TEST(FixedResonatorChain, EverySetMatchesEachSectionInTurn) {
   std::mt19937 gen(7);
   auto value = [&](int lo, int hi) { return int16_t(std::uniform_int_distribution<int>(lo, hi)(gen)); };
-  for (int count = 1; count <= 9; ++count) {
-    for (bool extreme : {false, true}) {
-      std::vector<FixedResonatorSection> staggered(static_cast<size_t>(count)), alone;
-      for (FixedResonatorSection &s : staggered) {
-        s.b = value(-32768, 32767), s.a1 = value(-32768, 32767), s.a2 = value(-32768, 32767);
-        for (int k = 0; k < 4; ++k) {
-          s.pairX[k] = value(-32768, 32767);
-          s.pairY[k] = value(-32768, 32767);
+  for (InstructionSet set : test::supportedSets())
+    for (int chains : {1, 2})
+      for (int count = 1; count <= 9; ++count)
+        for (bool extreme : {false, true}) {
+          std::vector<FixedResonatorSection> staggered[2], alone[2];
+          for (int c = 0; c < chains; ++c) {
+            staggered[c].resize(size_t(count));
+            for (FixedResonatorSection &s : staggered[c]) {
+              s.b = value(-32768, 32767), s.a1 = value(-32768, 32767), s.a2 = value(-32768, 32767);
+              for (int k = 0; k < 4; ++k) {
+                s.pairX[k] = value(-32768, 32767);
+                s.pairY[k] = value(-32768, 32767);
+              }
+              s.pairX[1] = 0;
+            }
+            if (extreme && c == chains - 1)
+              staggered[c][size_t(count / 2)].pairY[0] = staggered[c][size_t(count / 2)].pairY[1] = -32768;
+            alone[c] = staggered[c];
+          }
+          for (int n : {256, 185, 3, 1, 64, 7}) {
+            std::vector<int16_t> x[2], expected[2];
+            FixedResonatorSection *sections[2];
+            int counts[2] = {count, count};
+            int16_t *rows[2];
+            for (int c = 0; c < chains; ++c) {
+              x[c].resize(size_t(n));
+              for (int16_t &v : x[c])
+                v = extreme ? int16_t(-32768) : value(-32768, 32767);
+              expected[c] = x[c];
+              for (FixedResonatorSection &s : alone[c])
+                s.run(expected[c].data(), n);
+              sections[c] = staggered[c].data();
+              rows[c] = x[c].data();
+            }
+            fixedLaneKernels(set).resonators(sections, counts, rows, chains, n);
+            for (int c = 0; c < chains; ++c) {
+              ASSERT_EQ(x[c], expected[c]) << test::setName(set) << ": " << chains << " chains of " << count
+                                           << " sections, block of " << n << ", chain " << c;
+              for (int k = 0; k < count; ++k) {
+                ASSERT_EQ(staggered[c][size_t(k)].y1, alone[c][size_t(k)].y1) << k;
+                ASSERT_EQ(staggered[c][size_t(k)].y2, alone[c][size_t(k)].y2) << k;
+              }
+            }
+          }
         }
-        s.pairX[1] = 0;
-      }
-      if (extreme)
-        staggered[size_t(count / 2)].pairY[0] = staggered[size_t(count / 2)].pairY[1] = -32768;
-      alone = staggered;
-      for (int n : {256, 185, 3, 1, 64, 7}) {
-        std::vector<int16_t> x(static_cast<size_t>(n));
-        for (int16_t &v : x)
-          v = extreme ? int16_t(-32768) : value(-32768, 32767);
-        std::vector<int16_t> expected = x;
-        FixedResonatorChain::runStaggered(staggered.data(), count, x.data(), n);
-        for (FixedResonatorSection &s : alone)
-          s.run(expected.data(), n);
-        ASSERT_EQ(x, expected) << count << " sections, block of " << n;
-        for (int k = 0; k < count; ++k) {
-          ASSERT_EQ(staggered[size_t(k)].y1, alone[size_t(k)].y1) << k;
-          ASSERT_EQ(staggered[size_t(k)].y2, alone[size_t(k)].y2) << k;
-        }
-      }
-    }
-  }
 }
 
 } // namespace
