@@ -2,8 +2,8 @@
 #include "mixer/dsp/fixed_section_lanes.h"
 
 #include "fixed_fixture.h"
+#include "instruction_sets.h"
 #include "mixer/dsp/fixed_coefficients.h"
-#include "supported_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "mixer/dsp/fixed_section_lanes.h"
 
 #include "buffer_fixture.h"
-#include "supported_sets.h"
+#include "instruction_sets.h"
 
 #include <gtest/gtest.h>
 

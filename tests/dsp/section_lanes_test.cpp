@@ -3,9 +3,9 @@
 #include "mixer/dsp/resonator_chain.h"
 
 #include "buffer_fixture.h"
+#include "instruction_sets.h"
 #include "mixer/dsp/section_lanes.h"
 #include "mixer/dsp/voice_engine.h"
-#include "supported_sets.h"
 
 #include <gtest/gtest.h>
 
