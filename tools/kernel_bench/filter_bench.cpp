@@ -1,6 +1,10 @@
 // Nanoseconds per sample of one chain of the stages' filter kernels, each
-// instruction set this processor runs.
+// instruction set this processor runs, on the chains of the stages at
+// 44100 Hz: the headphone stage's direction filters (six chains of 6, 6, 5,
+// 5, 2 and 2 sections), the speaker stage's crossovers and elevation filters
+// (six of one) and its virtualizers (two resonator chains of four).
 #include "mixer/dsp/fixed_section_lanes.h"
+#include "mixer/dsp/section_lanes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +16,39 @@ namespace {
 
 using hx::InstructionSet;
 
-// A chain with the sections of the headphone stage's direction filters.
-struct Chains : hx::FixedBiquadChain {
-  explicit Chains(int sections) {
+enum class Stage { Headphones, Speakers };
+
+std::vector<int> lengthsOf(Stage stage) {
+  return stage == Stage::Headphones ? std::vector<int>{6, 6, 5, 5, 2, 2} : std::vector<int>{1, 1, 1, 1, 1, 1};
+}
+
+template <typename T> std::vector<std::vector<T>> rows(int count, int n) {
+  std::mt19937 gen(42);
+  std::uniform_int_distribution<int> dist(-20000, 20000);
+  std::vector<std::vector<T>> r(static_cast<size_t>(count));
+  for (auto &row : r) {
+    row.resize(size_t(n));
+    for (T &v : row)
+      v = T(dist(gen));
+  }
+  return r;
+}
+
+void perSample(benchmark::State &state, int64_t samples) {
+  state.counters["per_sample"] =
+      benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+bool runs(benchmark::State &state, InstructionSet set) {
+  if (set <= hx::processorInstructionSet())
+    return true;
+  state.SkipWithError("not on this processor");
+  return false;
+}
+
+// A fixed-point chain whose sections the benchmark hands to the kernels.
+struct FixedChain : hx::FixedBiquadChain {
+  explicit FixedChain(int sections) {
     std::vector<float> c;
     for (int k = 0; k < sections; ++k)
       c.insert(c.end(), {-1.6f + 0.1f * float(k), 0.8f, -1.2f, 0.7f});
@@ -24,41 +58,90 @@ struct Chains : hx::FixedBiquadChain {
   Section *sections() { return sections_.data(); }
 };
 
-// Six fixed-point chains of 2, 5 and 6 sections (both sides of a headphone
-// stage) over blocks of n samples.
-template <InstructionSet kSet> void fixedBiquadLanes(benchmark::State &state) {
-  if (kSet > hx::processorInstructionSet()) {
-    state.SkipWithError("not on this processor");
+template <InstructionSet kSet, Stage kStage> void fixedBiquadLanes(benchmark::State &state) {
+  if (!runs(state, kSet))
     return;
-  }
   const int n = int(state.range(0));
-  const int lengths[] = {6, 6, 5, 5, 2, 2};
-  std::vector<std::unique_ptr<Chains>> chains;
-  std::vector<std::vector<int16_t>> rows;
-  std::mt19937 gen(42);
-  std::uniform_int_distribution<int> dist(-20000, 20000);
-  hx::FixedBiquadSection *sections[6];
-  int16_t *x[6];
-  for (int l = 0; l < 6; ++l) {
-    chains.push_back(std::make_unique<Chains>(lengths[l]));
-    rows.emplace_back(size_t(n));
-    for (int16_t &v : rows.back())
-      v = int16_t(dist(gen));
-    sections[l] = chains.back()->sections();
-    x[l] = rows.back().data();
+  const std::vector<int> lengths = lengthsOf(kStage);
+  const int count = int(lengths.size());
+  std::vector<std::unique_ptr<FixedChain>> chains;
+  auto x = rows<int16_t>(count, n);
+  std::vector<hx::FixedBiquadSection *> sections;
+  std::vector<int16_t *> data;
+  for (int l = 0; l < count; ++l) {
+    chains.push_back(std::make_unique<FixedChain>(lengths[size_t(l)]));
+    sections.push_back(chains.back()->sections());
+    data.push_back(x[size_t(l)].data());
   }
   const hx::FixedLaneKernels &kernels = hx::fixedLaneKernels(kSet);
   for (auto _ : state) {
-    for (int at = 0; at < 6; at += kernels.lanes)
-      kernels.biquads(sections + at, lengths + at, x + at, std::min(6 - at, kernels.lanes), n);
+    for (int at = 0; at < count; at += kernels.lanes)
+      kernels.biquads(&sections[size_t(at)], &lengths[size_t(at)], &data[size_t(at)],
+                      std::min(count - at, kernels.lanes), n);
     benchmark::ClobberMemory();
   }
-  state.counters["per_sample"] =
-      benchmark::Counter(double(6 * n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  perSample(state, count * n);
 }
 
-BENCHMARK(fixedBiquadLanes<InstructionSet::Scalar>)->Arg(441)->Arg(1024);
-BENCHMARK(fixedBiquadLanes<InstructionSet::Sse2>)->Arg(441)->Arg(1024);
-BENCHMARK(fixedBiquadLanes<InstructionSet::Avx2>)->Arg(441)->Arg(1024);
+template <InstructionSet kSet> void fixedResonatorLanes(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
+  const int n = int(state.range(0));
+  std::vector<hx::FixedResonatorSection> sections[2];
+  for (auto &chain : sections) {
+    chain.resize(4);
+    for (hx::FixedResonatorSection &s : chain)
+      s = {9000, -12000, 6000, {3000, 0, 4000, 3000}, {-6000, 12000, -9000, 11000}};
+  }
+  auto x = rows<int16_t>(2, n);
+  hx::FixedResonatorSection *chains[2] = {sections[0].data(), sections[1].data()};
+  int16_t *data[2] = {x[0].data(), x[1].data()};
+  const int counts[2] = {4, 4};
+  for (auto _ : state) {
+    hx::fixedLaneKernels(kSet).resonators(chains, counts, data, 2, n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, 2 * n);
+}
+
+// Float chains: biquad records a1, a2, b1, b2, s0, s1 or resonator records
+// a1, a2, y1, y2.
+template <InstructionSet kSet, Stage kStage, bool kResonators> void sectionLanes(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
+  const int n = int(state.range(0));
+  const std::vector<int> lengths = kResonators ? std::vector<int>{4, 4} : lengthsOf(kStage);
+  const int count = int(lengths.size());
+  auto x = rows<float>(count, n);
+  std::vector<std::vector<float>> records;
+  std::vector<hx::SectionLane> lanes;
+  for (int l = 0; l < count; ++l) {
+    std::vector<float> r;
+    for (int k = 0; k < lengths[size_t(l)]; ++k)
+      r.insert(r.end(), kResonators ? std::initializer_list<float>{-1.2f, 0.8f, 0.0f, 0.0f}
+                                    : std::initializer_list<float>{-1.2f, 0.8f, -1.5f, 0.7f, 0.0f, 0.0f});
+    records.push_back(r);
+  }
+  for (int l = 0; l < count; ++l)
+    lanes.push_back({records[size_t(l)].data(), lengths[size_t(l)], x[size_t(l)].data(), 0.7f});
+  const hx::SectionLaneKernels &kernels = hx::sectionLaneKernels(kSet);
+  for (auto _ : state) {
+    (kResonators ? kernels.resonators : kernels.biquads)(lanes.data(), count, n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, count * n);
+}
+
+#define HX_SETS(f, ...)                                                                                                \
+  BENCHMARK(f<InstructionSet::Scalar, ##__VA_ARGS__>)->Arg(441);                                                       \
+  BENCHMARK(f<InstructionSet::Sse2, ##__VA_ARGS__>)->Arg(441);                                                         \
+  BENCHMARK(f<InstructionSet::Avx2, ##__VA_ARGS__>)->Arg(441)
+
+HX_SETS(fixedBiquadLanes, Stage::Headphones);
+HX_SETS(fixedBiquadLanes, Stage::Speakers);
+HX_SETS(fixedResonatorLanes);
+HX_SETS(sectionLanes, Stage::Headphones, false);
+HX_SETS(sectionLanes, Stage::Speakers, false);
+HX_SETS(sectionLanes, Stage::Speakers, true);
 
 } // namespace
