@@ -2,37 +2,17 @@
 
 namespace hx {
 
-namespace {
-
-// Each chain alone.
-void runEachAlone(FixedBiquadSection *const sections[], const int counts[], int16_t *const x[], int laneCount, int n) {
-  for (int l = 0; l < laneCount; ++l)
-    for (int k = 0; k < counts[l]; ++k)
-      sections[l][k].run(x[l], n);
-}
-
-void resonatorsEachAlone(FixedResonatorSection *const sections[], const int counts[], int16_t *const x[], int laneCount,
-                         int n) {
-  for (int l = 0; l < laneCount; ++l)
-    for (int k = 0; k < counts[l]; ++k)
-      sections[l][k].run(x[l], n);
-}
-
-constexpr FixedLaneKernels kScalar{runEachAlone, kMostFixedLanes, resonatorsEachAlone};
-
-} // namespace
-
 const FixedLaneKernels &fixedLaneKernels(InstructionSet set) {
   switch (set) {
   case InstructionSet::Scalar:
-    return kScalar;
+    return scalarFixedLaneKernels();
   case InstructionSet::Sse2:
   case InstructionSet::Ssse3:
-    return fixedLaneKernelsSse2();
+    return sse2FixedLaneKernels();
   case InstructionSet::Avx2:
-    return fixedLaneKernelsAvx2();
+    return avx2FixedLaneKernels();
   }
-  return kScalar;
+  return scalarFixedLaneKernels();
 }
 
 } // namespace hx

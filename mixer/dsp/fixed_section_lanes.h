@@ -37,7 +37,8 @@ struct FixedLaneKernels {
 const FixedLaneKernels &fixedLaneKernels(InstructionSet set);
 
 // One file per instruction set.
-const FixedLaneKernels &fixedLaneKernelsSse2();
-const FixedLaneKernels &fixedLaneKernelsAvx2();
+const FixedLaneKernels &scalarFixedLaneKernels();
+const FixedLaneKernels &sse2FixedLaneKernels();
+const FixedLaneKernels &avx2FixedLaneKernels();
 
 } // namespace hx

@@ -3,7 +3,7 @@
 #ifdef _WIN32
 namespace hx {
 // 32-bit Windows does not keep the stack aligned for 32-byte registers.
-const FixedLaneKernels &fixedLaneKernelsAvx2() { return fixedLaneKernelsSse2(); }
+const FixedLaneKernels &avx2FixedLaneKernels() { return sse2FixedLaneKernels(); }
 } // namespace hx
 #else
 #include <algorithm>
@@ -152,7 +152,7 @@ constexpr FixedLaneKernels kAvx2{fixed_lanes::runBiquadLanes<Avx2>, Avx2::kLanes
 
 } // namespace
 
-const FixedLaneKernels &fixedLaneKernelsAvx2() { return kAvx2; }
+const FixedLaneKernels &avx2FixedLaneKernels() { return kAvx2; }
 
 } // namespace hx
 

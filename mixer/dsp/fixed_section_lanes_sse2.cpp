@@ -50,6 +50,6 @@ constexpr FixedLaneKernels kSse2{fixed_lanes::runBiquadLanes<Sse2>, Sse2::kLanes
 
 } // namespace
 
-const FixedLaneKernels &fixedLaneKernelsSse2() { return kSse2; }
+const FixedLaneKernels &sse2FixedLaneKernels() { return kSse2; }
 
 } // namespace hx

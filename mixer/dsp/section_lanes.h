@@ -33,8 +33,9 @@ struct SectionLaneKernels {
 const SectionLaneKernels &sectionLaneKernels(InstructionSet set);
 
 // One file per instruction set.
-const SectionLaneKernels &sectionLaneKernelsSse2();
-const SectionLaneKernels &sectionLaneKernelsAvx2();
+const SectionLaneKernels &scalarSectionLaneKernels();
+const SectionLaneKernels &sse2SectionLaneKernels();
+const SectionLaneKernels &avx2SectionLaneKernels();
 
 // A chain alone: count records over n samples (the gain left to the caller).
 void runBiquadSections(float *sections, int count, float *x, int n);

@@ -3,7 +3,7 @@
 #ifdef _WIN32
 namespace hx {
 // 32-bit Windows does not keep the stack aligned for 32-byte registers.
-const SectionLaneKernels &sectionLaneKernelsAvx2() { return sectionLaneKernelsSse2(); }
+const SectionLaneKernels &avx2SectionLaneKernels() { return sse2SectionLaneKernels(); }
 } // namespace hx
 #else
 #include <algorithm>
@@ -102,7 +102,7 @@ void runBiquadLanes(const SectionLane lanes[], int laneCount, int n) {
   static constexpr PassRun kPasses[] = {runWideBiquadPass<1>, runWideBiquadPass<2>, runWideBiquadPass<3>};
   // Four chains or fewer take the narrower pass.
   if (laneCount <= 4)
-    return sectionLaneKernelsSse2().biquads(lanes, laneCount, n);
+    return sse2SectionLaneKernels().biquads(lanes, laneCount, n);
   runPasses(kPasses, lanes, std::min(laneCount, kMostSectionLanes), n);
 }
 
@@ -215,7 +215,7 @@ constexpr SectionLaneKernels kAvx2{runBiquadLanes, runResonatorLanes};
 
 } // namespace
 
-const SectionLaneKernels &sectionLaneKernelsAvx2() { return kAvx2; }
+const SectionLaneKernels &avx2SectionLaneKernels() { return kAvx2; }
 
 } // namespace hx
 

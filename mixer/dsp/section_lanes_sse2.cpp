@@ -113,6 +113,6 @@ constexpr SectionLaneKernels kSse2{runBiquadLanes, runResonatorLanes};
 
 } // namespace
 
-const SectionLaneKernels &sectionLaneKernelsSse2() { return kSse2; }
+const SectionLaneKernels &sse2SectionLaneKernels() { return kSse2; }
 
 } // namespace hx
