@@ -6,10 +6,11 @@
 #include "mixer/dsp/fixed_section_lanes.h"
 #include "mixer/dsp/section_lanes.h"
 
+#include "bench_helpers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -22,21 +23,16 @@ std::vector<int> lengthsOf(Stage stage) {
   return stage == Stage::Headphones ? std::vector<int>{6, 6, 5, 5, 2, 2} : std::vector<int>{1, 1, 1, 1, 1, 1};
 }
 
+using bench::perSample;
+
+// count rows of n reproducible samples.
 template <typename T> std::vector<std::vector<T>> rows(int count, int n) {
-  std::mt19937 gen(42);
-  std::uniform_int_distribution<int> dist(-20000, 20000);
-  std::vector<std::vector<T>> r(static_cast<size_t>(count));
-  for (auto &row : r) {
-    row.resize(size_t(n));
-    for (T &v : row)
-      v = T(dist(gen));
+  std::vector<std::vector<T>> r;
+  for (int l = 0; l < count; ++l) {
+    const auto values = bench::noise<int>(size_t(n) + size_t(l), -20000, 20000);
+    r.emplace_back(values.begin() + l, values.end());
   }
   return r;
-}
-
-void perSample(benchmark::State &state, int64_t samples) {
-  state.counters["per_sample"] =
-      benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 bool runs(benchmark::State &state, InstructionSet set) {

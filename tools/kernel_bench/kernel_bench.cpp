@@ -12,6 +12,8 @@
 #include "mixer/dsp/sample_ops.h"
 #include "mixer/dsp/voice_engine.h"
 
+#include "bench_helpers.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,19 +39,8 @@ std::unique_ptr<SampleBuffer> makeBuffer(Engine which, int capacity) {
   return std::unique_ptr<SampleBuffer>(engine(which)->createBuffer(capacity));
 }
 
-template <typename T> std::vector<T> noise(size_t count, double lo, double hi) {
-  std::mt19937 gen(42);
-  std::uniform_real_distribution<double> dist(lo, hi);
-  std::vector<T> values(count);
-  for (T &v : values)
-    v = T(dist(gen));
-  return values;
-}
-
-void perSample(benchmark::State &state, int64_t samples) {
-  state.counters["per_sample"] =
-      benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using bench::noise;
+using bench::perSample;
 
 // Source samples of each kind, a full 1024-sample block.
 struct Sources {
