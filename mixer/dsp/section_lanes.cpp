@@ -1,18 +1,12 @@
 #include "mixer/dsp/section_lanes.h"
 
+#include "mixer/dsp/kernel_tables.h"
+
 namespace hx {
 
 const SectionLaneKernels &sectionLaneKernels(InstructionSet set) {
-  switch (set) {
-  case InstructionSet::Scalar:
-    return scalarSectionLaneKernels();
-  case InstructionSet::Sse2:
-  case InstructionSet::Ssse3:
-    return sse2SectionLaneKernels();
-  case InstructionSet::Avx2:
-    return avx2SectionLaneKernels();
-  }
-  return scalarSectionLaneKernels();
+  return tableOf<SectionLaneKernels>(
+      set, {scalarSectionLaneKernels, sse2SectionLaneKernels, sse2SectionLaneKernels, avx2SectionLaneKernels});
 }
 
 } // namespace hx
