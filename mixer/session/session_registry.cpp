@@ -34,8 +34,9 @@ std::vector<LiveSession> &liveSessions() {
 int destroying = 0;
 
 // The sessions this thread is inside, innermost last: a callback's calls
-// nest inside the call that runs it.
-thread_local std::vector<const MixSession *> enteredHere;
+// nest inside the call that runs it. Every call enters and leaves, so the
+// variable sits in the initial thread block rather than behind a lookup.
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<const MixSession *> enteredHere;
 
 LiveSession *find(const void *handle) {
   for (LiveSession &live : liveSessions())

@@ -27,7 +27,7 @@ uintptr_t ownStackTop() {
 // The calling thread's stack from this frame up to its top is mapped and
 // writable, so records a caller keeps there need no system call.
 bool onOwnStack(uintptr_t begin, uintptr_t end) {
-  thread_local const uintptr_t top = ownStackTop();
+  [[gnu::tls_model("initial-exec")]] thread_local const uintptr_t top = ownStackTop();
   return begin >= reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) && end <= top;
 }
 
