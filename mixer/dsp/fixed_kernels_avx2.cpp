@@ -12,7 +12,7 @@ const FixedKernels &avx2FixedKernels() { return sse2FixedKernels(); }
 #include <algorithm>
 #include <immintrin.h>
 
-#define HX_AVX2 __attribute__((target("avx2")))
+#include "mixer/dsp/avx2_begin.h"
 
 // A block of 16 is one vector: gA in the low half, gB in the high one. The
 // fewer than 16 samples after the blocks go to the SSE2 form, which starts
@@ -24,7 +24,7 @@ namespace {
 inline int clamp16(int v) { return std::clamp(v, -32768, 32767); }
 
 template <bool kAdd, int kBuses>
-HX_AVX2 void rampMany(int16_t *const dst[], const int gain[], const int step[], const int16_t *src, int count) {
+void rampMany(int16_t *const dst[], const int gain[], const int step[], const int16_t *src, int count) {
   int16_t *out[kBuses];
   __m256i g[kBuses], grow[kBuses];
   for (int b = 0; b < kBuses; ++b) {
@@ -66,4 +66,6 @@ const FixedKernels &avx2FixedKernels() {
 }
 
 } // namespace hx
+
+#include "mixer/dsp/avx2_end.h"
 #endif

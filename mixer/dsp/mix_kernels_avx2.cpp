@@ -11,7 +11,7 @@ const MixKernels &avx2MixKernels() { return sse2MixKernels(); }
 #else
 #include <immintrin.h>
 
-#define HX_AVX2 __attribute__((target("avx2")))
+#include "mixer/dsp/avx2_begin.h"
 
 // Eight samples a step: the low half takes group k, the high half group
 // k + 1, and each half advances by two group steps added one at a time, so
@@ -21,7 +21,7 @@ namespace hx {
 namespace {
 
 template <bool kAdd, int kBuses>
-HX_AVX2 void rampMany(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
+void rampMany(float *const dst[], const float gain[], const float step[], const int16_t *src, int count) {
   float *out[kBuses];
   __m256 g[kBuses], groupStep[kBuses];
   for (int b = 0; b < kBuses; ++b) {
@@ -73,4 +73,6 @@ const MixKernels &avx2MixKernels() {
 }
 
 } // namespace hx
+
+#include "mixer/dsp/avx2_end.h"
 #endif

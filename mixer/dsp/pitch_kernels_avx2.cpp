@@ -12,7 +12,7 @@ const PitchKernels &avx2PitchKernels() { return ssse3PitchKernels(); }
 #include <algorithm>
 #include <immintrin.h>
 
-#define HX_AVX2 __attribute__((target("avx2")))
+#include "mixer/dsp/avx2_begin.h"
 
 // Sixteen outputs from two 16-byte loads of the source by byte shuffles,
 // where the step allows; the rest as the SSSE3 form takes them.
@@ -31,7 +31,7 @@ int keepSome(const int16_t *group, int16_t *dst, int count, uint32_t &at, uint32
 
 // The SSSE3 form's groups, two at once: biased frames, and half frames from
 // each group's first frame picking the bytes.
-HX_AVX2 inline __m256i outputs(__m256i biasedFrames, __m256i halves) {
+inline __m256i outputs(__m256i biasedFrames, __m256i halves) {
   const __m256i evenBytes =
       _mm256_broadcastsi128_si256(_mm_setr_epi8(0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 10, 10, 12, 12, 14, 14));
   const __m256i highByte = _mm256_set1_epi16(0x0100), frameBytes = _mm256_set1_epi16(short(0xFFFE));
@@ -47,7 +47,7 @@ HX_AVX2 inline __m256i outputs(__m256i biasedFrames, __m256i halves) {
 // The shuffles, packs and lane broadcasts work within 16-byte halves, so
 // each half holds a group of eight: low has outputs 0-3 and 8-11, high 4-7
 // and 12-15.
-HX_AVX2 inline __m256i halvesFrom(__m256i low, __m256i high) {
+inline __m256i halvesFrom(__m256i low, __m256i high) {
   const __m256i first = _mm256_and_si256(_mm256_shuffle_epi32(low, 0), _mm256_set1_epi32(int(0xFFFF0000u)));
   return _mm256_packs_epi32(_mm256_srli_epi32(_mm256_sub_epi32(low, first), 15),
                             _mm256_srli_epi32(_mm256_sub_epi32(high, first), 15));
@@ -55,7 +55,7 @@ HX_AVX2 inline __m256i halvesFrom(__m256i low, __m256i high) {
 
 // Two groups of eight: one from the frames at at, one from those at
 // at + 8 step.
-HX_AVX2 inline __m256i sixteen(const int16_t *src, uint32_t at, uint32_t step, __m256i low, __m256i high) {
+inline __m256i sixteen(const int16_t *src, uint32_t at, uint32_t step, __m256i low, __m256i high) {
   const int first = int(at >> 16), second = int((at + 8 * step) >> 16);
   const __m256i frames =
       _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + first))),
@@ -63,7 +63,7 @@ HX_AVX2 inline __m256i sixteen(const int16_t *src, uint32_t at, uint32_t step, _
   return outputs(_mm256_xor_si256(frames, _mm256_set1_epi16(0x7FFF)), halvesFrom(low, high));
 }
 
-HX_AVX2 int stepSixteen(const int16_t *src, int available, int16_t *dst, int count, uint32_t &position, uint32_t step) {
+int stepSixteen(const int16_t *src, int available, int16_t *dst, int count, uint32_t &position, uint32_t step) {
   if (!shuffleSteps(step))
     return 0;
   uint32_t at = position;
@@ -108,4 +108,6 @@ const PitchKernels &avx2PitchKernels() {
 }
 
 } // namespace hx
+
+#include "mixer/dsp/avx2_end.h"
 #endif
