@@ -57,7 +57,15 @@ trap 'rm -f "$results"' EXIT
 
 field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p; s/^$1=\([^[:space:]]*\).*/\1/p" | head -n 1; }
 
-run_ours() { "${pin[@]}" "$ours" --voices "$1" --mode "$2" --seconds "$3" "${grid[@]}"; }
+# OpenAL Soft keeps what it renders in memory; ours records it to a file on
+# the offline back end. Where a memory file system exists the recording goes
+# there, so that neither side's figure holds disk writes (on a disk they
+# took about a tenth of our CPU time at 8 voices).
+ours_env=()
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  ours_env=(env TMPDIR=/dev/shm)
+fi
+run_ours() { "${ours_env[@]}" "${pin[@]}" "$ours" --voices "$1" --mode "$2" --seconds "$3" "${grid[@]}"; }
 run_peer() { "${pin[@]}" "$peer" "${peer_args[@]}" --voices "$1" --hrtf "$2" --seconds "$3" 2>/dev/null; }
 hrtf_of() { [ "$1" = speakers ] && echo off || echo on; }
 
