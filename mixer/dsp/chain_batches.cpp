@@ -20,4 +20,13 @@ void processResonatorChains(FilterNode *const nodes[], SampleBuffer *const bufs[
     SectionChain::processMany(nodes, bufs, count, n, NodeKind::Resonators);
 }
 
+void processResonatorsThenBiquads(FilterNode *const resonators[], SampleBuffer *const resonatorBufs[],
+                                  int resonatorCount, FilterNode *const biquads[], SampleBuffer *const biquadBufs[],
+                                  int biquadCount, int n) {
+  if (resonatorCount > 0 && resonators[0]->kind() == NodeKind::Resonators)
+    return SectionChain::processInTurn(resonators, resonatorBufs, resonatorCount, biquads, biquadBufs, biquadCount, n);
+  processResonatorChains(resonators, resonatorBufs, resonatorCount, n);
+  processBiquadChains(biquads, biquadBufs, biquadCount, n);
+}
+
 } // namespace hx

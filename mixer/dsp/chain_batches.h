@@ -7,5 +7,9 @@ namespace hx {
 
 void processBiquadChains(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
 void processResonatorChains(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n);
+// Resonator chains, then biquad chains that may work on their buffers.
+void processResonatorsThenBiquads(FilterNode *const resonators[], SampleBuffer *const resonatorBufs[],
+                                  int resonatorCount, FilterNode *const biquads[], SampleBuffer *const biquadBufs[],
+                                  int biquadCount, int n);
 
 } // namespace hx

@@ -46,39 +46,72 @@ void SectionChain::process(SampleBuffer *, SampleBuffer *buf, int count) {
     runSections(static_cast<FloatBuffer *>(buf)->samples(), count);
 }
 
+int SectionChain::gather(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind, int &k,
+                         Batch &batch) {
+  int m = 0;
+  for (; k < count && m < kMostSectionLanes; ++k) {
+    if (nodes[k]->kind() != kind || bufs[k]->capacity < n) {
+      nodes[k]->process(bufs[k], n);
+      continue;
+    }
+    auto *chain = static_cast<SectionChain *>(nodes[k]);
+    float gain = 1.0f;
+    if (!chain->prepare(bufs[k], n, &gain))
+      continue;
+    int at = m++;
+    for (; at > 0 && batch.lanes[at - 1].count < chain->sectionCount_; --at) {
+      batch.chains[at] = batch.chains[at - 1];
+      batch.lanes[at] = batch.lanes[at - 1];
+    }
+    batch.chains[at] = chain;
+    batch.lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples(),
+                       gain};
+  }
+  return m;
+}
+
 void SectionChain::processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind) {
-  constexpr int kBatch = kMostSectionLanes;
   for (int k = 0; k < count;) {
     // A batch of chains of the kind over buffers that hold n, longest first,
     // so that chains of like length share a vector pass.
-    SectionChain *chains[kBatch];
-    SectionLane lanes[kBatch];
-    int m = 0;
-    for (; k < count && m < kBatch; ++k) {
-      if (nodes[k]->kind() != kind || bufs[k]->capacity < n) {
-        nodes[k]->process(bufs[k], n);
-        continue;
-      }
-      auto *chain = static_cast<SectionChain *>(nodes[k]);
-      float gain = 1.0f;
-      if (!chain->prepare(bufs[k], n, &gain))
-        continue;
-      int at = m++;
-      for (; at > 0 && lanes[at - 1].count < chain->sectionCount_; --at) {
-        chains[at] = chains[at - 1];
-        lanes[at] = lanes[at - 1];
-      }
-      chains[at] = chain;
-      lanes[at] = {&chain->sections_[0], chain->sectionCount_, static_cast<FloatBuffer *>(bufs[k])->samples(), gain};
-    }
+    Batch batch;
+    const int m = gather(nodes, bufs, count, n, kind, k, batch);
     if (m > 1) {
-      chains[0]->runLanes(lanes, m, n);
+      batch.chains[0]->runLanes(batch.lanes, m, n);
     } else if (m == 1) {
-      if (lanes[0].gain != 1.0f)
-        scaleSamples(lanes[0].x, lanes[0].gain, n);
-      chains[0]->runSections(lanes[0].x, n);
+      if (batch.lanes[0].gain != 1.0f)
+        scaleSamples(batch.lanes[0].x, batch.lanes[0].gain, n);
+      batch.chains[0]->runSections(batch.lanes[0].x, n);
     }
   }
+}
+
+void SectionChain::processInTurn(FilterNode *const resonators[], SampleBuffer *const resonatorBufs[],
+                                 int resonatorCount, FilterNode *const biquads[], SampleBuffer *const biquadBufs[],
+                                 int biquadCount, int n) {
+  // One batch of each kind, every chain with sections: a chain without any
+  // would scale its bus as it is prepared, before the resonators ran.
+  auto batchable = [n](FilterNode *const nodes[], SampleBuffer *const bufs[], int count, NodeKind kind) {
+    if (count > kMostSectionLanes)
+      return false;
+    for (int k = 0; k < count; ++k)
+      if (nodes[k]->kind() != kind || bufs[k]->capacity < n ||
+          static_cast<SectionChain *>(nodes[k])->sectionCount_ == 0)
+        return false;
+    return true;
+  };
+  if (resonatorCount == 0 || !batchable(resonators, resonatorBufs, resonatorCount, NodeKind::Resonators) ||
+      !batchable(biquads, biquadBufs, biquadCount, NodeKind::Biquads)) {
+    processMany(resonators, resonatorBufs, resonatorCount, n, NodeKind::Resonators);
+    processMany(biquads, biquadBufs, biquadCount, n, NodeKind::Biquads);
+    return;
+  }
+  Batch first, then;
+  int k = 0;
+  const int m = gather(resonators, resonatorBufs, resonatorCount, n, NodeKind::Resonators, k, first);
+  k = 0;
+  const int l = gather(biquads, biquadBufs, biquadCount, n, NodeKind::Biquads, k, then);
+  static_cast<SectionChain *>(resonators[0])->lanes_->resonatorsThenBiquads(first.lanes, m, then.lanes, l, n);
 }
 
 void SectionChain::absorbGain(SampleBuffer *buf) {

@@ -22,6 +22,10 @@ public:
   // the given kind share vector passes (up to eight at a time, the same bits
   // as alone); any other node runs alone.
   static void processMany(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind);
+  // Resonator chains, then biquad chains that may work on their buffers, in
+  // one joint pass where the kernels have one (the same bits as in turn).
+  static void processInTurn(FilterNode *const resonators[], SampleBuffer *const resonatorBufs[], int resonatorCount,
+                            FilterNode *const biquads[], SampleBuffer *const biquadBufs[], int biquadCount, int n);
 
 protected:
   SectionChain(NodeKind kind, int stride);
@@ -41,6 +45,16 @@ protected:
   const SectionLaneKernels *lanes_; // the processor's, taken once
 
 private:
+  struct Batch {
+    SectionChain *chains[kMostSectionLanes];
+    SectionLane lanes[kMostSectionLanes];
+  };
+  // From node k on, up to a batch of chains of the kind over buffers that
+  // hold n, prepared, longest first (other nodes run alone on the way); k
+  // moves past them. How many the batch holds.
+  static int gather(FilterNode *const nodes[], SampleBuffer *const bufs[], int count, int n, NodeKind kind, int &k,
+                    Batch &batch);
+
   // The idle check and the gain: false when nothing is left to filter. With
   // deferredGain, a gain before sections is left for the caller to apply.
   bool prepare(SampleBuffer *buf, int count, float *deferredGain = nullptr);

@@ -23,10 +23,23 @@ struct SectionLane {
 // records a1, a2, y1, y2 (two poles). Every lane holds n samples.
 using SectionLanes = void (*)(const SectionLane lanes[], int laneCount, int n);
 
+// Resonator chains, then biquad chains whose samples may be theirs (a
+// biquad lane's x one of the resonator lanes'): the bits of the two in turn.
+using ChainedSectionLanes = void (*)(const SectionLane resonators[], int resonatorCount, const SectionLane biquads[],
+                                     int biquadCount, int n);
+
 struct SectionLaneKernels {
   SectionLanes biquads;
   SectionLanes resonators;
+  ChainedSectionLanes resonatorsThenBiquads;
 };
+
+// The two kinds one after the other, where no pass runs them together.
+template <SectionLanes kResonators, SectionLanes kBiquads>
+void inTurn(const SectionLane resonators[], int resonatorCount, const SectionLane biquads[], int biquadCount, int n) {
+  kResonators(resonators, resonatorCount, n);
+  kBiquads(biquads, biquadCount, n);
+}
 
 // The kernels of an instruction set (the widest this build has up to it);
 // the scalar ones run each chain alone.

@@ -38,23 +38,36 @@ inline __attribute__((always_inline)) void transpose8(__m256 r[8]) {
   }
 }
 
-template <int kSections>
-void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int first, int fewest) {
-  constexpr int kLanes = kMostSectionLanes;
-  __m256 coef[kSections][4], state[kSections][2], keep[kSections];
-  alignas(32) float gains[kLanes];
-  const bool scaled = laneGains<kLanes>(lanes, laneCount, first, gains);
-  const __m256 gain = _mm256_load_ps(gains);
-  const int full = std::clamp(fewest - first, 0, kSections);
-  for (int k = 0; k < kSections; ++k) {
-    const SectionRows<kLanes> rows(lanes, laneCount, first + k);
-    for (int j = 0; j < 4; ++j)
-      coef[k][j] = _mm256_load_ps(rows.c[j]);
-    state[k][0] = _mm256_load_ps(rows.state[0]);
-    state[k][1] = _mm256_load_ps(rows.state[1]);
-    keep[k] = _mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(_mm256_load_ps(rows.live)), 31));
+// Sections first .. first + kSections - 1 of every lane, the states in
+// registers; a pass takes eight samples of every lane at a time (or one).
+template <int kSections> struct WideBiquads {
+  static constexpr int kLanes = kMostSectionLanes;
+  __m256 coef[kSections][4], state[kSections][2], keep[kSections], gain;
+  bool scaled;
+  int full;
+  LaneSamples<kLanes> lane;
+  const SectionLane *lanes;
+  int laneCount, first;
+
+  WideBiquads(const SectionLane lanes[], int laneCount, int first, int fewest)
+      : lane(lanes, laneCount), lanes(lanes), laneCount(laneCount), first(first) {
+    alignas(32) float gains[kLanes];
+    scaled = laneGains<kLanes>(lanes, laneCount, first, gains);
+    gain = _mm256_load_ps(gains);
+    full = std::clamp(fewest - first, 0, kSections);
+    for (int k = 0; k < kSections; ++k) {
+      const SectionRows<kLanes> rows(lanes, laneCount, first + k);
+      for (int j = 0; j < 4; ++j)
+        coef[k][j] = _mm256_load_ps(rows.c[j]);
+      state[k][0] = _mm256_load_ps(rows.state[0]);
+      state[k][1] = _mm256_load_ps(rows.state[1]);
+      keep[k] = _mm256_castsi256_ps(_mm256_srai_epi32(_mm256_castps_si256(_mm256_load_ps(rows.live)), 31));
+    }
   }
-  auto run = [&](__m256 v) {
+  // One sample of every lane through the sections.
+  __m256 run(__m256 v) {
+    if (scaled)
+      v = _mm256_mul_ps(v, gain);
     for (int k = 0; k < kSections; ++k) {
       __m256 *s = state[k];
       const __m256 *c = coef[k];
@@ -65,36 +78,55 @@ void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int firs
       v = k < full ? out : _mm256_blendv_ps(v, out, keep[k]);
     }
     return v;
-  };
-  LaneSamples<kLanes> lane(lanes, laneCount);
-  float *const *x = lane.x;
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    __m256 r[kLanes];
-    for (int l = 0; l < kLanes; ++l)
-      r[l] = _mm256_loadu_ps(x[l] + i);
-    transpose8(r);
-    for (int j = 0; j < kLanes; ++j)
-      r[j] = run(scaled ? _mm256_mul_ps(r[j], gain) : r[j]);
-    transpose8(r);
-    for (int l = 0; l < kLanes; ++l)
-      _mm256_storeu_ps(x[l] + i, r[l]);
   }
-  for (; i < n; ++i) {
+  // Samples i .. i + 7 of every lane, r[j] holding sample i + j.
+  void load(int i, __m256 r[kLanes]) {
+    for (int l = 0; l < kLanes; ++l)
+      r[l] = _mm256_loadu_ps(lane.x[l] + i);
+    transpose8(r);
+  }
+  void store(int i, __m256 r[kLanes]) {
+    transpose8(r);
+    for (int l = 0; l < kLanes; ++l)
+      _mm256_storeu_ps(lane.x[l] + i, r[l]);
+  }
+  void eight(int i) {
+    __m256 r[kLanes];
+    load(i, r);
+    for (int j = 0; j < kLanes; ++j)
+      r[j] = run(r[j]);
+    store(i, r);
+  }
+  void one(int i) {
     alignas(32) float v[kLanes];
     for (int l = 0; l < kLanes; ++l)
-      v[l] = x[l][i];
-    const __m256 in = _mm256_load_ps(v);
-    _mm256_store_ps(v, run(scaled ? _mm256_mul_ps(in, gain) : in));
+      v[l] = lane.x[l][i];
+    _mm256_store_ps(v, run(_mm256_load_ps(v)));
     for (int l = 0; l < kLanes; ++l)
-      x[l][i] = v[l];
+      lane.x[l][i] = v[l];
   }
-  for (int k = 0; k < kSections; ++k) {
-    alignas(32) float kept[2][kLanes];
-    _mm256_store_ps(kept[0], state[k][0]);
-    _mm256_store_ps(kept[1], state[k][1]);
-    keepStates<kLanes>(lanes, laneCount, first + k, kept);
+  // Samples from i on.
+  void rest(int i, int n) {
+    for (; i + kLanes <= n; i += kLanes)
+      eight(i);
+    for (; i < n; ++i)
+      one(i);
   }
+  void keepState() {
+    for (int k = 0; k < kSections; ++k) {
+      alignas(32) float kept[2][kLanes];
+      _mm256_store_ps(kept[0], state[k][0]);
+      _mm256_store_ps(kept[1], state[k][1]);
+      keepStates<kLanes>(lanes, laneCount, first + k, kept);
+    }
+  }
+};
+
+template <int kSections>
+void runWideBiquadPass(const SectionLane lanes[], int laneCount, int n, int first, int fewest) {
+  WideBiquads<kSections> pass(lanes, laneCount, first, fewest);
+  pass.rest(0, n);
+  pass.keepState();
 }
 
 void runBiquadLanes(const SectionLane lanes[], int laneCount, int n) {
@@ -140,8 +172,9 @@ template <int kDepth> struct StaggeredPair {
   template <int kAt> static __m256 sampleAt(__m256 four) {
     return _mm256_castsi256_ps(_mm256_srli_si256(_mm256_castps_si256(four), 4 * kAt));
   }
-  // Steps t .. t + 3 with every section inside the block.
-  void steps(int t) {
+  // Steps t .. t + 3 with every section inside the block, each followed by
+  // between(its number) (work of other registers to overlap with).
+  template <typename Between> void steps(int t, Between between) {
     const __m256 four = _mm256_mul_ps(_mm256_setr_m128(_mm_loadu_ps(x[0] + t), _mm_loadu_ps(x[1] + t)), gain);
     __m256 done = _mm256_setzero_ps();
     auto step = [&](__m256 v) {
@@ -153,9 +186,13 @@ template <int kDepth> struct StaggeredPair {
       done = _mm256_blend_ps(_mm256_castsi256_ps(_mm256_srli_si256(_mm256_castps_si256(done), 4)), last, 0x88);
     };
     step(four);
+    between(0);
     step(sampleAt<1>(four));
+    between(1);
     step(sampleAt<2>(four));
+    between(2);
     step(sampleAt<3>(four));
+    between(3);
     _mm_storeu_ps(x[0] + t - kLast, _mm256_castps256_ps128(done));
     _mm_storeu_ps(x[1] + t - kLast, _mm256_extractf128_ps(done, 1));
   }
@@ -198,7 +235,7 @@ template <int kDepth> void runPair(const SectionLane *lanes[], int first, int n)
   for (; t < steady; ++t)
     c.edgeStep(t, n);
   for (; t + 4 <= n; t += 4)
-    c.steps(t);
+    c.steps(t, [](int) {});
   for (; t < n + S::kLast; ++t)
     c.edgeStep(t, n);
   c.keepState();
@@ -211,7 +248,52 @@ void runResonatorLanes(const SectionLane lanes[], int laneCount, int n) {
   scheduleResonators(kRuns, lanes, laneCount, n);
 }
 
-constexpr SectionLaneKernels kAvx2{runBiquadLanes, runResonatorLanes};
+// The speaker stage's filters: two chains of four resonators, then biquads
+// of one section each, some on the resonators' samples. The biquads run
+// kBehind samples behind the resonators in the same loop, so that the two
+// recurrences overlap; every lane computes what it would in turn.
+void runResonatorsThenBiquads(const SectionLane resonators[], int resonatorCount, const SectionLane biquads[],
+                              int biquadCount, int n) {
+  bool fits = resonatorCount == 2 && resonators[0].count == 4 && resonators[1].count == 4 && biquadCount > 4 &&
+              biquadCount <= kMostSectionLanes;
+  for (int l = 0; l < biquadCount && fits; ++l)
+    fits = biquads[l].count == 1;
+  if (!fits) {
+    runResonatorLanes(resonators, resonatorCount, n);
+    runBiquadLanes(biquads, biquadCount, n);
+    return;
+  }
+  using R = StaggeredPair<4>;
+  const SectionLane *pair[2] = {&resonators[0], &resonators[1]};
+  R r(pair, 0);
+  WideBiquads<1> b(biquads, biquadCount, 0, 1);
+  // The resonators' samples are done kLast behind their input; two more
+  // blocks of eight let their stores retire before the biquads load them.
+  constexpr int kBehind = R::kLast + 16;
+  const int steady = std::min(R::kLast, n + R::kLast);
+  int t = 0;
+  for (; t < steady; ++t)
+    r.edgeStep(t, n);
+  for (; t < kBehind && t + 4 <= n; t += 4)
+    r.steps(t, [](int) {});
+  int i = 0;
+  for (; t + 8 <= n; t += 8, i += 8) {
+    __m256 rows[8];
+    b.load(i, rows);
+    r.steps(t, [&](int j) { rows[j] = b.run(rows[j]); });
+    r.steps(t + 4, [&](int j) { rows[4 + j] = b.run(rows[4 + j]); });
+    b.store(i, rows);
+  }
+  for (; t + 4 <= n; t += 4)
+    r.steps(t, [](int) {});
+  for (; t < n + R::kLast; ++t)
+    r.edgeStep(t, n);
+  r.keepState();
+  b.rest(i, n);
+  b.keepState();
+}
+
+constexpr SectionLaneKernels kAvx2{runBiquadLanes, runResonatorLanes, runResonatorsThenBiquads};
 
 } // namespace
 

@@ -71,7 +71,8 @@ template <void (*kRun)(float *, int, float *, int)> void eachAlone(const Section
   }
 }
 
-constexpr SectionLaneKernels kScalar{eachAlone<runBiquadSections>, eachAlone<runResonatorSections>};
+constexpr SectionLaneKernels kScalar{eachAlone<runBiquadSections>, eachAlone<runResonatorSections>,
+                                     inTurn<eachAlone<runResonatorSections>, eachAlone<runBiquadSections>>};
 
 } // namespace
 

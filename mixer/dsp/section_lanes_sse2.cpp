@@ -109,7 +109,7 @@ void runResonatorLanes(const SectionLane lanes[], int laneCount, int n) {
   scheduleResonators(kRuns, lanes, laneCount, n);
 }
 
-constexpr SectionLaneKernels kSse2{runBiquadLanes, runResonatorLanes};
+constexpr SectionLaneKernels kSse2{runBiquadLanes, runResonatorLanes, inTurn<runResonatorLanes, runBiquadLanes>};
 
 } // namespace
 

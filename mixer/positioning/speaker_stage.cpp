@@ -96,7 +96,6 @@ void SpeakerStage::filter(int n) {
   // together before the buses are summed in their order.
   FilterNode *const virtualizers[] = {sides_[0].virtualizer.get(), sides_[1].virtualizer.get()};
   SampleBuffer *const virtualBuses[] = {bus(kSpeakerVirtual, 0), bus(kSpeakerVirtual, 1)};
-  processResonatorChains(virtualizers, virtualBuses, 2, n);
   // The crossovers follow the virtualizers on their buses; the elevation
   // filters have buses of their own, so all of them share one batch.
   FilterNode *biquads[6] = {sides_[0].upper.get(), sides_[1].upper.get(), sides_[0].lower.get(), sides_[1].lower.get()};
@@ -108,7 +107,7 @@ void SpeakerStage::filter(int n) {
       biquads[biquadCount] = sides_[c].crossover.get();
       biquadBuses[biquadCount++] = virtualBuses[c];
     }
-  processBiquadChains(biquads, biquadBuses, biquadCount, n);
+  processResonatorsThenBiquads(virtualizers, virtualBuses, 2, biquads, biquadBuses, biquadCount, n);
 }
 
 OutputSides SpeakerStage::sides() const {

@@ -1,4 +1,5 @@
 #include "mixer/dsp/biquad_chain.h"
+#include "mixer/dsp/chain_batches.h"
 #include "mixer/dsp/fixed_biquad_chain.h"
 #include "mixer/dsp/resonator_chain.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace hx {
 namespace {
@@ -158,6 +160,134 @@ TEST(SectionLanes, EverySetMatchesTheScalarKernels) {
           }
         }
       }
+}
+
+// Resonators, then biquads of which some filter the resonators' samples, in
+// one call: every instruction set gives the bits of the scalar kernels in
+// turn, for the joint pass (two chains of four, then five to eight biquads
+// of one) and for the shapes it leaves to the kernels in turn.
+TEST(SectionLanes, ResonatorsThenBiquadsMatchTheKernelsInTurn) {
+  struct Shape {
+    std::vector<int> resonators, biquads; // section counts
+    int shared;                           // the last biquads on the resonators' samples
+  };
+  const Shape shapes[] = {{{4, 4}, {1, 1, 1, 1, 1, 1}, 2}, {{4, 4}, {1, 1, 1, 1, 1, 1, 1, 1}, 1},
+                          {{4, 4}, {1, 1, 1, 1, 1}, 0},    {{4, 4}, {1, 1, 1, 1}, 2},
+                          {{3, 4}, {1, 1, 1, 1, 1, 1}, 2}, {{4, 4}, {2, 1, 1, 1, 1, 1}, 2},
+                          {{4}, {1, 1, 1, 1, 1, 1}, 1}};
+  const int blocks[] = {441, 0, 1, 2, 5, 18, 19, 20, 27, 35, 36, 256};
+  for (InstructionSet set : test::supportedSets())
+    for (const Shape &shape : shapes) {
+      const int rc = int(shape.resonators.size()), bc = int(shape.biquads.size());
+      auto records = [](const std::vector<int> &chains, bool resonator) {
+        std::vector<std::vector<float>> all;
+        for (int k = 0; k < int(chains.size()); ++k) {
+          std::vector<float> r;
+          const std::vector<float> c = biquadSections(chains[k], k + (resonator ? 0 : 3));
+          for (int s = 0; s < chains[k]; ++s) {
+            r.insert(r.end(), c.begin() + 4 * s, c.begin() + 4 * s + (resonator ? 2 : 4));
+            r.insert(r.end(), {0.0f, 0.0f});
+          }
+          all.push_back(r);
+        }
+        return all;
+      };
+      std::vector<std::vector<float>> resonators[2], biquads[2];
+      for (int v = 0; v < 2; ++v) {
+        resonators[v] = records(shape.resonators, true);
+        biquads[v] = records(shape.biquads, false);
+      }
+      for (int n : blocks) {
+        // Rows 0 .. rc - 1 the resonators' samples, then the biquads' own.
+        std::vector<std::vector<float>> x[2];
+        for (int k = 0; k < rc + bc; ++k) {
+          const auto input = test::randomValues<float>(n, -20000, 20000, unsigned(7 * n + k));
+          x[0].push_back(input);
+          x[1].push_back(input);
+        }
+        for (int v = 0; v < 2; ++v) {
+          SectionLane r[kMostSectionLanes], b[kMostSectionLanes];
+          for (int k = 0; k < rc; ++k)
+            r[k] = {resonators[v][size_t(k)].data(), shape.resonators[k], x[v][size_t(k)].data(), k ? 1.0f : 0.7f};
+          for (int k = 0; k < bc; ++k) {
+            const int row = k >= bc - shape.shared ? (k - (bc - shape.shared)) % rc : rc + k;
+            b[k] = {biquads[v][size_t(k)].data(), shape.biquads[k], x[v][size_t(row)].data(), k % 3 ? 1.0f : -0.5f};
+          }
+          if (v == 0) {
+            const SectionLaneKernels &scalar = sectionLaneKernels(InstructionSet::Scalar);
+            scalar.resonators(r, rc, n);
+            scalar.biquads(b, bc, n);
+          } else {
+            sectionLaneKernels(set).resonatorsThenBiquads(r, rc, b, bc, n);
+          }
+        }
+        const std::string where = std::string(test::setName(set)) + " resonators " + std::to_string(rc) + " biquads " +
+                                  std::to_string(bc) + " block " + std::to_string(n);
+        for (int k = 0; k < rc + bc; ++k)
+          EXPECT_TRUE(n == 0 || std::memcmp(x[0][size_t(k)].data(), x[1][size_t(k)].data(), 4 * size_t(n)) == 0)
+              << where << " row " << k;
+        EXPECT_EQ(resonators[0], resonators[1]) << where;
+        EXPECT_EQ(biquads[0], biquads[1]) << where;
+      }
+    }
+}
+
+// The speaker stage's filters in one call give the bits of the resonators'
+// batch and then the biquads', block after block, also where the joint pass
+// cannot take them.
+TEST(SectionLanes, ResonatorsThenBiquadsMatchTheBatchesInTurn) {
+  struct Case {
+    const char *name;
+    std::vector<int> biquads; // section counts; the last two on the resonators' buses
+    bool silentResonatorBus;
+    const VoiceEngine *engine;
+  };
+  const Case cases[] = {
+      {"crossovers", {1, 1, 1, 1, 1, 1}, false, floatEngine()},
+      {"a crossover without sections", {1, 1, 1, 1, 1, 0}, false, floatEngine()},
+      {"no crossovers", {1, 1, 1, 1}, false, floatEngine()},
+      {"a silent resonator bus", {1, 1, 1, 1, 1, 1}, true, floatEngine()},
+      {"fixed point", {1, 1, 1, 1, 1, 1}, false, mmxEngine()},
+  };
+  for (const Case &c : cases) {
+    const int bc = int(c.biquads.size());
+    std::vector<std::unique_ptr<FilterNode>> nodes[2];
+    std::vector<std::unique_ptr<SampleBuffer>> bufs[2];
+    std::vector<FilterNode *> resonators[2], biquads[2];
+    std::vector<SampleBuffer *> resonatorBufs[2], biquadBufs[2];
+    for (int v = 0; v < 2; ++v) {
+      for (int k = 0; k < 2 + 4; ++k)
+        bufs[v].emplace_back(c.engine->createBuffer(1024));
+      for (int k = 0; k < 2; ++k) {
+        nodes[v].push_back(makeNode(true, 4, k, k ? 1.0f : 0.5f, c.engine));
+        resonators[v].push_back(nodes[v].back().get());
+        resonatorBufs[v].push_back(bufs[v][size_t(k)].get());
+      }
+      for (int k = 0; k < bc; ++k) {
+        nodes[v].push_back(makeNode(false, c.biquads[k], k, k % 2 ? 0.5f : 1.0f, c.engine));
+        biquads[v].push_back(nodes[v].back().get());
+        biquadBufs[v].push_back(bufs[v][size_t(k < 4 ? 2 + k : k - 4)].get());
+      }
+    }
+    int block = 0;
+    for (int n : {256, 185, 3, 441}) {
+      for (int v = 0; v < 2; ++v)
+        for (int k = 0; k < 6; ++k) {
+          SampleBuffer &buf = *bufs[v][size_t(k)];
+          buf.advance(buf.validCount);
+          if (!(c.silentResonatorBus && k == 1))
+            fill(buf, test::randomValues<float>(n, -20000, 20000, unsigned(10 * block + k)));
+        }
+      processResonatorChains(resonators[0].data(), resonatorBufs[0].data(), 2, n);
+      processBiquadChains(biquads[0].data(), biquadBufs[0].data(), bc, n);
+      processResonatorsThenBiquads(resonators[1].data(), resonatorBufs[1].data(), 2, biquads[1].data(),
+                                   biquadBufs[1].data(), bc, n);
+      for (int k = 0; k < 6; ++k)
+        EXPECT_TRUE(sameBits(*bufs[0][size_t(k)], *bufs[1][size_t(k)], c.engine == floatEngine() ? 4 : 2))
+            << c.name << " block " << block << " bus " << k;
+      ++block;
+    }
+  }
 }
 
 } // namespace

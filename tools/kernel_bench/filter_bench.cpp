@@ -2,7 +2,8 @@
 // instruction set this processor runs, on the chains of the stages at
 // 44100 Hz: the headphone stage's direction filters (six chains of 6, 6, 5,
 // 5, 2 and 2 sections), the speaker stage's crossovers and elevation filters
-// (six of one) and its virtualizers (two resonator chains of four).
+// (six of one) and its virtualizers (two resonator chains of four), and the
+// speaker stage's float filters together.
 #include "mixer/dsp/fixed_section_lanes.h"
 #include "mixer/dsp/section_lanes.h"
 
@@ -128,6 +129,33 @@ template <InstructionSet kSet, Stage kStage, bool kResonators> void sectionLanes
   perSample(state, count * n);
 }
 
+// The speaker stage's float filters in one call: the two virtualizers, then
+// the elevation filters and the crossovers, these on the virtualizers'
+// samples (per sample of each of the eight chains).
+template <InstructionSet kSet> void speakerFilters(benchmark::State &state) {
+  if (!runs(state, kSet))
+    return;
+  const int n = int(state.range(0));
+  auto x = rows<float>(6, n);
+  std::vector<float> resonators[2], biquads[6];
+  hx::SectionLane resonatorLanes[2], biquadLanes[6];
+  for (int l = 0; l < 2; ++l) {
+    for (int k = 0; k < 4; ++k)
+      resonators[l].insert(resonators[l].end(), {-1.2f, 0.8f, 0.0f, 0.0f});
+    resonatorLanes[l] = {resonators[l].data(), 4, x[size_t(4 + l)].data(), 0.7f};
+  }
+  for (int l = 0; l < 6; ++l) {
+    biquads[l] = {-1.2f, 0.8f, -1.5f, 0.7f, 0.0f, 0.0f};
+    biquadLanes[l] = {biquads[l].data(), 1, x[size_t(l)].data(), 1.0f};
+  }
+  const hx::SectionLaneKernels &kernels = hx::sectionLaneKernels(kSet);
+  for (auto _ : state) {
+    kernels.resonatorsThenBiquads(resonatorLanes, 2, biquadLanes, 6, n);
+    benchmark::ClobberMemory();
+  }
+  perSample(state, 8 * n);
+}
+
 #define HX_SETS(f, ...)                                                                                                \
   BENCHMARK(f<InstructionSet::Scalar, ##__VA_ARGS__>)->Arg(441);                                                       \
   BENCHMARK(f<InstructionSet::Sse2, ##__VA_ARGS__>)->Arg(441);                                                         \
@@ -139,5 +167,6 @@ HX_SETS(fixedResonatorLanes);
 HX_SETS(sectionLanes, Stage::Headphones, false);
 HX_SETS(sectionLanes, Stage::Speakers, false);
 HX_SETS(sectionLanes, Stage::Speakers, true);
+HX_SETS(speakerFilters);
 
 } // namespace
