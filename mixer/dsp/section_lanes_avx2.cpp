@@ -19,23 +19,16 @@ namespace hx {
 namespace {
 
 // Eight biquad chains side by side in the lanes of 32-byte registers, lane by
-// lane the arithmetic of the four-wide pass.
-inline __attribute__((always_inline)) void transpose8(__m256 r[8]) {
-  __m256 t[8], u[8];
-  for (int k = 0; k < 4; ++k) {
-    t[2 * k] = _mm256_unpacklo_ps(r[2 * k], r[2 * k + 1]);
-    t[2 * k + 1] = _mm256_unpackhi_ps(r[2 * k], r[2 * k + 1]);
-  }
-  for (int k = 0; k < 2; ++k) {
-    u[4 * k] = _mm256_shuffle_ps(t[4 * k], t[4 * k + 2], 0x44);
-    u[4 * k + 1] = _mm256_shuffle_ps(t[4 * k], t[4 * k + 2], 0xEE);
-    u[4 * k + 2] = _mm256_shuffle_ps(t[4 * k + 1], t[4 * k + 3], 0x44);
-    u[4 * k + 3] = _mm256_shuffle_ps(t[4 * k + 1], t[4 * k + 3], 0xEE);
-  }
-  for (int k = 0; k < 4; ++k) {
-    r[k] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x20);
-    r[k + 4] = _mm256_permute2f128_ps(u[k], u[k + 4], 0x31);
-  }
+// lane the arithmetic of the four-wide pass. Four samples of four lanes in
+// each half of r, transposed in place: a row of each lane's samples becomes
+// a row of one sample of each (and back).
+inline __attribute__((always_inline)) void transposeHalves(__m256 r[4]) {
+  const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+  const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+  r[0] = _mm256_shuffle_ps(t0, t2, 0x44);
+  r[1] = _mm256_shuffle_ps(t0, t2, 0xEE);
+  r[2] = _mm256_shuffle_ps(t1, t3, 0x44);
+  r[3] = _mm256_shuffle_ps(t1, t3, 0xEE);
 }
 
 // Sections first .. first + kSections - 1 of every lane, the states in
@@ -79,16 +72,24 @@ template <int kSections> struct WideBiquads {
     }
     return v;
   }
-  // Samples i .. i + 7 of every lane, r[j] holding sample i + j.
+  // Samples i .. i + 7 of every lane, r[j] holding sample i + j: lanes l and
+  // 4 + l share a row before the transposes, which then stay within halves.
   void load(int i, __m256 r[kLanes]) {
-    for (int l = 0; l < kLanes; ++l)
-      r[l] = _mm256_loadu_ps(lane.x[l] + i);
-    transpose8(r);
+    for (int q = 0; q < kLanes; q += 4) {
+      for (int l = 0; l < 4; ++l)
+        r[q + l] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lane.x[l] + i + q)),
+                                        _mm_loadu_ps(lane.x[4 + l] + i + q), 1);
+      transposeHalves(r + q);
+    }
   }
   void store(int i, __m256 r[kLanes]) {
-    transpose8(r);
-    for (int l = 0; l < kLanes; ++l)
-      _mm256_storeu_ps(lane.x[l] + i, r[l]);
+    for (int q = 0; q < kLanes; q += 4) {
+      transposeHalves(r + q);
+      for (int l = 0; l < 4; ++l) {
+        _mm_storeu_ps(lane.x[l] + i + q, _mm256_castps256_ps128(r[q + l]));
+        _mm_storeu_ps(lane.x[4 + l] + i + q, _mm256_extractf128_ps(r[q + l], 1));
+      }
+    }
   }
   void eight(int i) {
     __m256 r[kLanes];
@@ -269,7 +270,7 @@ void runResonatorsThenBiquads(const SectionLane resonators[], int resonatorCount
   WideBiquads<1> b(biquads, biquadCount, 0, 1);
   // The resonators' samples are done kLast behind their input; two more
   // blocks of eight let their stores retire before the biquads load them.
-  constexpr int kBehind = R::kLast + 16;
+  constexpr int kBehind = R::kLast + 40;
   const int steady = std::min(R::kLast, n + R::kLast);
   int t = 0;
   for (; t < steady; ++t)
