@@ -61,7 +61,7 @@ void rampMany(int16_t *const dst[], const int gain[], const int step[], const in
 
 const FixedKernels &avx2FixedKernels() {
   static constexpr auto form = []<bool kAdd, int kBuses> { return rampMany<kAdd, kBuses>; };
-  static constexpr FixedKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<avx2FixedKernels>};
+  static constexpr FixedKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<&kernels>};
   return kernels;
 }
 

@@ -68,7 +68,7 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
 
 const MixKernels &avx2MixKernels() {
   static constexpr auto form = []<bool kAdd, int kBuses> { return rampMany<kAdd, kBuses>; };
-  static constexpr MixKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<avx2MixKernels>};
+  static constexpr MixKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<&kernels>};
   return kernels;
 }
 

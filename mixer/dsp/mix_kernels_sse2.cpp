@@ -46,7 +46,7 @@ void rampMany(float *const dst[], const float gain[], const float step[], const 
 
 const MixKernels &sse2MixKernels() {
   static constexpr auto form = []<bool kAdd, int kBuses> { return rampMany<kAdd, kBuses>; };
-  static constexpr MixKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<sse2MixKernels>};
+  static constexpr MixKernels kernels = {busRow<true>(form), busRow<false>(form), linesOf<&kernels>};
   return kernels;
 }
 

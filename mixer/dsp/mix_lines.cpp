@@ -9,65 +9,68 @@ namespace hx {
 
 namespace {
 
-// The sample arithmetic of each engine's shared passes.
+// The sample arithmetic of each engine's shared passes, and which lines may
+// share one: the fixed-point rows take steps within kSharedStepLimit, a
+// steeper line goes alone.
 struct FloatLines {
   using Kernels = MixKernels;
+  using BusRow = Kernels::Row;
   using Sample = float;
   using Gain = float;
   static Gain gain(float g) { return g; }
-  // n is 1 to kMaxManyBuses.
-  static void add(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
-                  int count) {
-    k.add16[n - 1](to, g, s, src, count);
-  }
-  static void store(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
-                    int count) {
-    k.store16[n - 1](to, g, s, src, count);
-  }
+  static bool shares(Gain) { return true; }
+  static void alone(bool, Sample *, Gain, Gain, const int16_t *, int) {}
 };
 
 struct FixedLines {
   using Kernels = FixedKernels;
+  using BusRow = Kernels::Row;
   using Sample = int16_t;
   using Gain = int;
   static Gain gain(float g) { return toQ15(g); }
-  static void add(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
-                  int count) {
-    fixedAdd16Many(k, to, g, s, n, src, count);
-  }
-  static void store(const Kernels &k, Sample *const to[], const Gain g[], const Gain s[], int n, const int16_t *src,
-                    int count) {
-    fixedStore16Many(k, to, g, s, n, src, count);
+  static bool shares(Gain step) { return step >= -kSharedStepLimit && step <= kSharedStepLimit; }
+  static void alone(bool store, Sample *to, Gain g, Gain s, const int16_t *src, int count) {
+    (store ? fixedStore16 : fixedAdd16)(to, src, g, s, count);
   }
 };
 
-// The buffers of one pass over the source, split into those added to and
-// those stored, each run in groups of as many buses as a kernel takes.
-template <typename A> struct Pass {
-  typename A::Sample *to[2][kMaxMixLines];
-  typename A::Gain gain[2][kMaxMixLines], step[2][kMaxMixLines];
-  int n[2] = {0, 0};
+// The buses of one pass added to (or stored), run in groups of as many
+// buses as a kernel takes.
+template <typename A> struct Group {
+  typename A::Sample *to[kMaxMixLines];
+  typename A::Gain gain[kMaxMixLines], step[kMaxMixLines];
+  int n = 0;
 
-  void add(typename A::Sample *at, float g, float s, bool store) {
-    if (store)
-      put<1>(at, g, s);
-    else
-      put<0>(at, g, s);
+  void put(typename A::Sample *at, typename A::Gain g, typename A::Gain s) {
+    to[n] = at;
+    gain[n] = g;
+    step[n++] = s;
   }
-  template <int k> void put(typename A::Sample *at, float g, float s) {
-    const int i = n[k]++;
-    to[k][i] = at;
-    gain[k][i] = A::gain(g);
-    step[k][i] = A::gain(s);
+  void run(const typename A::BusRow &row, const int16_t *src, int count) const {
+    for (int i = 0; i < n; i += kMaxManyBuses) {
+      const int m = n - i < kMaxManyBuses ? n - i : kMaxManyBuses;
+      row[m - 1](to + i, gain + i, step + i, src, count);
+    }
+  }
+};
+
+// The buffers of one pass over count samples of src, those added to and
+// those stored.
+template <typename A> struct Pass {
+  Group<A> added, stored;
+
+  void add(typename A::Sample *at, float g, float s, bool store, const int16_t *src, int count) {
+    const typename A::Gain q = A::gain(g), r = A::gain(s);
+    if (!A::shares(r))
+      A::alone(store, at, q, r, src, count);
+    else
+      (store ? stored : added).put(at, q, r);
   }
   void run(const typename A::Kernels &kernels, const int16_t *src, int count) const {
     if (count <= 0)
       return;
-    for (int k = 0; k < 2; ++k)
-      for (int i = 0; i < n[k]; i += kMaxManyBuses) {
-        const int m = n[k] - i < kMaxManyBuses ? n[k] - i : kMaxManyBuses;
-        (k ? A::store : A::add)(kernels, to[k] + i, gain[k] + i, step[k] + i, m, src, count);
-      }
+    added.run(kernels.add16, src, count);
+    stored.run(kernels.store16, src, count);
   }
 };
 
@@ -88,25 +91,16 @@ template <typename A> struct Ending {
 // region holds data in part would split a pass where its ramp does not: it
 // goes through its buffer alone.
 template <typename A>
-void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
-                int start) {
-  if (n <= 0 || count <= 0)
-    return;
-  if (src.kind != SampleKind::Signed16 || !src.data || start < 0)
-    return mixLinesEach(lines, n, src, count, start);
-  if (n > kMaxMixLines) {
-    mixLinesEach(lines + kMaxMixLines, n - kMaxMixLines, src, count, start);
-    n = kMaxMixLines;
-  }
+void sortLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
+               int start) {
   using Sample = typename A::Sample;
+  const auto *samples = static_cast<const int16_t *>(src.data);
   const int end = start + count;
   Pass<A> whole;
   Ending<A> ending[kMaxMixLines];
   int endings = 0;
   for (int i = 0; i < n; ++i) {
     MixRamp &r = *lines[i].ramp;
-    if (r.stepsLeft == 0 && r.current == 0.0f)
-      continue;
     const MixTarget &bus = *lines[i].bus;
     SampleBuffer &buffer = *bus.buffer;
     const int valid = buffer.validCount;
@@ -126,7 +120,7 @@ void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n
         buffer.validCount = r.target == 0.0f ? start + r.stepsLeft : end;
       r.settle();
     } else {
-      whole.add(at, r.current * scale, r.increment * scale, store);
+      whole.add(at, r.current * scale, r.increment * scale, store, samples, count);
       if (store)
         buffer.validCount = end;
       if (r.stepsLeft > count)
@@ -135,7 +129,6 @@ void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n
         r.settle();
     }
   }
-  const auto *samples = static_cast<const int16_t *>(src.data);
   whole.run(kernels, samples, count);
   unsigned left = (1u << endings) - 1;
   while (left) {
@@ -147,13 +140,58 @@ void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n
       if (e.end != at)
         continue;
       left &= ~(1u << i);
-      ramped.add(e.at, e.gain, e.step, e.store);
+      ramped.add(e.at, e.gain, e.step, e.store, samples, at);
       if (e.target != 0.0f)
-        settled.add(e.at + at, e.target, 0.0f, e.store);
+        settled.add(e.at + at, e.target, 0.0f, e.store, samples + at, count - at);
     }
     ramped.run(kernels, samples, at);
     settled.run(kernels, samples + at, count - at);
   }
+}
+
+// Most lines add to a bus that holds the region already, through a ramp
+// that runs past the call or stands: those take one pass straight away, and
+// sortLines files the others (each line has its own bus, so the passes
+// need no order).
+template <typename A>
+void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count,
+                int start) {
+  if (n <= 0 || count <= 0)
+    return;
+  if (src.kind != SampleKind::Signed16 || !src.data || start < 0)
+    return mixLinesEach(lines, n, src, count, start);
+  if (n > kMaxMixLines) {
+    mixLinesEach(lines + kMaxMixLines, n - kMaxMixLines, src, count, start);
+    n = kMaxMixLines;
+  }
+  using Sample = typename A::Sample;
+  const int end = start + count;
+  Group<A> plain;
+  MixLine others[kMaxMixLines];
+  int otherCount = 0;
+  for (int i = 0; i < n; ++i) {
+    MixRamp &r = *lines[i].ramp;
+    const int steps = r.stepsLeft;
+    if (steps == 0 && r.current == 0.0f)
+      continue;
+    const MixTarget &bus = *lines[i].bus;
+    if (bus.buffer->validCount >= end && end <= bus.room && (steps == 0 || steps >= count)) {
+      const typename A::Gain g = A::gain(r.current * bus.scale), s = A::gain(r.increment * bus.scale);
+      if (A::shares(s)) {
+        plain.put(static_cast<Sample *>(bus.origin) + start, g, s);
+        if (steps > count)
+          r.glide(count);
+        else if (steps > 0)
+          r.settle();
+        continue;
+      }
+    }
+    others[otherCount++] = lines[i];
+  }
+  const auto *samples = static_cast<const int16_t *>(src.data);
+  plain.run(kernels.add16, samples, count);
+  if (otherCount > 0)
+    sortLines<A>(kernels, others, otherCount, src, count, start);
 }
 
 } // namespace

@@ -74,8 +74,9 @@ void mixLinesEach(const MixLine lines[], int n, const SampleSpan &src, int count
 // b - 1 of a row takes b destinations), and the lines kernel over them.
 template <typename Sample, typename Gain> struct BusKernels {
   using Many = void (*)(Sample *const dst[], const Gain gain[], const Gain step[], const int16_t *src, int count);
-  std::array<Many, kMaxManyBuses> add16;
-  std::array<Many, kMaxManyBuses> store16;
+  using Row = std::array<Many, kMaxManyBuses>;
+  Row add16;
+  Row store16;
   MixLinesKernel lines;
 };
 // The floating-point buffers' kernels.
@@ -87,10 +88,10 @@ using FixedKernels = BusKernels<int16_t, int>;
 // The lines kernels of both engines over one set's bus kernels.
 void mixLines(const MixKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count, int start);
 void mixLines(const FixedKernels &kernels, const MixLine lines[], int n, const SampleSpan &src, int count, int start);
-// The lines kernel over the table kTable answers: what each set's table
+// The lines kernel over the table kTable points to: what each set's table
 // holds as its own.
 template <auto kTable> void linesOf(const MixLine lines[], int n, const SampleSpan &src, int count, int start) {
-  mixLines(kTable(), lines, n, src, count, start);
+  mixLines(*kTable, lines, n, src, count, start);
 }
 
 } // namespace hx
