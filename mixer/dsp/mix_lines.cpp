@@ -47,6 +47,11 @@ template <typename A> struct Group {
     step[n++] = s;
   }
   void run(const typename A::BusRow &row, const int16_t *src, int count) const {
+    if (n <= kMaxManyBuses) {
+      if (n > 0)
+        row[n - 1](to, gain, step, src, count);
+      return;
+    }
     for (int i = 0; i < n; i += kMaxManyBuses) {
       const int m = n - i < kMaxManyBuses ? n - i : kMaxManyBuses;
       row[m - 1](to + i, gain + i, step + i, src, count);
