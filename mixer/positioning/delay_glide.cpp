@@ -42,8 +42,17 @@ void DelayGlide::renderMany(DelayGlide *const glides[], const MixLine lines[], i
   if (count <= 0)
     return;
   DelayGlide &lead = *glides[0];
-  // Standing delays change nothing; gliding ones all move as the first does.
-  const bool glided = lead.current_ != lead.target_;
+  if (lead.current_ == lead.target_) {
+    // A standing delay reads the history's last samples, then the source.
+    const int delay = lead.current_;
+    const int early = std::min(frames, delay);
+    if (early > 0)
+      kernel(lines, count, {lead.history_ + lead.historyLength_ - delay, SampleKind::Signed16}, early, start);
+    if (early < frames)
+      kernel(lines, count, *src, frames - early, start + early);
+    return;
+  }
+  // Gliding delays all move as the first does.
   int done = 0;
   while (done < frames) {
     int position = done - lead.current_;
@@ -66,7 +75,7 @@ void DelayGlide::renderMany(DelayGlide *const glides[], const MixLine lines[], i
       lead.countdown_ = lead.samplesPerStep_;
     }
   }
-  for (int k = 1; k < count && glided; ++k) {
+  for (int k = 1; k < count; ++k) {
     glides[k]->current_ = lead.current_;
     glides[k]->countdown_ = lead.countdown_;
   }
