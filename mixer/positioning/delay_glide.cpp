@@ -37,22 +37,10 @@ void DelayGlide::render(GainRamp *ramp, const SampleSpan *src, SampleBuffer *dst
   renderMany(&self, &line, 1, mixLinesEach, src, count, start);
 }
 
-void DelayGlide::renderMany(DelayGlide *const glides[], const MixLine lines[], int count, MixLinesKernel kernel,
-                            const SampleSpan *src, int frames, int start) {
-  if (count <= 0)
-    return;
+void DelayGlide::glideMany(DelayGlide *const glides[], const MixLine lines[], int count, MixLinesKernel kernel,
+                           const SampleSpan *src, int frames, int start) {
+  // The others move as the first does.
   DelayGlide &lead = *glides[0];
-  if (lead.current_ == lead.target_) {
-    // A standing delay reads the history's last samples, then the source.
-    const int delay = lead.current_;
-    const int early = std::min(frames, delay);
-    if (early > 0)
-      kernel(lines, count, {lead.history_ + lead.historyLength_ - delay, SampleKind::Signed16}, early, start);
-    if (early < frames)
-      kernel(lines, count, *src, frames - early, start + early);
-    return;
-  }
-  // Gliding delays all move as the first does.
   int done = 0;
   while (done < frames) {
     int position = done - lead.current_;

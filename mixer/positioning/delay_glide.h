@@ -30,12 +30,28 @@ public:
   // render for several glides of the same course at once, each through the
   // ramp of its line into the line's bus, by the lines kernel.
   static void renderMany(DelayGlide *const glides[], const MixLine lines[], int count, MixLinesKernel kernel,
-                         const SampleSpan *src, int frames, int start);
+                         const SampleSpan *src, int frames, int start) {
+    if (count <= 0)
+      return;
+    const DelayGlide &lead = *glides[0];
+    if (lead.current_ != lead.target_)
+      return glideMany(glides, lines, count, kernel, src, frames, start);
+    // A standing delay reads the history's last samples, then the source.
+    const int delay = lead.current_;
+    const int early = frames < delay ? frames : delay;
+    if (early > 0)
+      kernel(lines, count, {lead.history_ + lead.historyLength_ - delay, SampleKind::Signed16}, early, start);
+    if (early < frames)
+      kernel(lines, count, *src, frames - early, start + early);
+  }
 
   int current() const { return current_; }
   int target() const { return target_; }
 
 private:
+  static void glideMany(DelayGlide *const glides[], const MixLine lines[], int count, MixLinesKernel kernel,
+                        const SampleSpan *src, int frames, int start);
+
   int current_ = 0;
   int target_ = 0;
   int samplesPerStep_ = 1;
