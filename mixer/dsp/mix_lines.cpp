@@ -171,7 +171,9 @@ void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n
   }
   using Sample = typename A::Sample;
   const int end = start + count;
+  const float length = float(count);
   Group<A> plain;
+  int plainCount = 0; // kept here rather than in plain, whose arrays the kernel takes
   MixLine others[kMaxMixLines];
   int otherCount = 0;
   for (int i = 0; i < n; ++i) {
@@ -183,9 +185,11 @@ void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n
     if (bus.buffer->validCount >= end && end <= bus.room && (steps == 0 || steps >= count)) {
       const typename A::Gain g = A::gain(r.current * bus.scale), s = A::gain(r.increment * bus.scale);
       if (A::shares(s)) {
-        plain.put(static_cast<Sample *>(bus.origin) + start, g, s);
+        plain.to[plainCount] = static_cast<Sample *>(bus.origin) + start;
+        plain.gain[plainCount] = g;
+        plain.step[plainCount++] = s;
         if (steps > count)
-          r.glide(count);
+          r.glide(count, length);
         else if (steps > 0)
           r.settle();
         continue;
@@ -193,6 +197,7 @@ void shareLines(const typename A::Kernels &kernels, const MixLine lines[], int n
     }
     others[otherCount++] = lines[i];
   }
+  plain.n = plainCount;
   const auto *samples = static_cast<const int16_t *>(src.data);
   plain.run(kernels.add16, samples, count);
   if (otherCount > 0)

@@ -21,11 +21,12 @@ struct MixRamp {
   float increment = 0;
   int stepsLeft = 0;
 
-  // Moved on by frames short of the glide's end.
-  void glide(int frames) {
+  // Moved on by frames short of the glide's end; length is float(frames).
+  void glide(int frames, float length) {
     stepsLeft -= frames;
-    current += float(frames) * increment;
+    current += length * increment;
   }
+  void glide(int frames) { glide(frames, float(frames)); }
   // At the target, nothing left to glide.
   void settle() {
     stepsLeft = 0;
