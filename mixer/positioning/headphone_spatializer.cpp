@@ -1,6 +1,7 @@
 #include "mixer/positioning/headphone_spatializer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mixer/base/numeric.h"
 #include "mixer/dsp/sample_ops.h"
@@ -256,7 +257,9 @@ void HeadphoneSpatializer::keepHistory(const SampleSpan *src, int count) {
   if (!history_.data() || length == 0)
     return;
   int16_t *history = history_.data();
-  if (count >= length) {
+  if (count >= length && src->kind == SampleKind::Signed16) {
+    std::memcpy(history, static_cast<const int16_t *>(src->data) + (count - length), size_t(length) * sizeof *history);
+  } else if (count >= length) {
     spanToInt16(advanceSpan(*src, count - length), history, length);
   } else {
     copyInt16(history, history + count, length - count);
