@@ -32,7 +32,7 @@ inline __attribute__((always_inline)) void transposeHalves(__m256 r[4]) {
 }
 
 // Sections first .. first + kSections - 1 of every lane, the states in
-// registers; a pass takes eight samples of every lane at a time (or one).
+// registers; a pass takes four samples of every lane at a time (or one).
 template <int kSections> struct WideBiquads {
   static constexpr int kLanes = kMostSectionLanes;
   __m256 coef[kSections][4], state[kSections][2], keep[kSections], gain;
@@ -72,29 +72,25 @@ template <int kSections> struct WideBiquads {
     }
     return v;
   }
-  // Samples i .. i + 7 of every lane, r[j] holding sample i + j: lanes l and
-  // 4 + l share a row before the transposes, which then stay within halves.
-  void load(int i, __m256 r[kLanes]) {
-    for (int q = 0; q < kLanes; q += 4) {
-      for (int l = 0; l < 4; ++l)
-        r[q + l] = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lane.x[l] + i + q)),
-                                        _mm_loadu_ps(lane.x[4 + l] + i + q), 1);
-      transposeHalves(r + q);
+  // Samples i .. i + 3 of every lane, r[j] holding sample i + j: lanes l and
+  // 4 + l share a row before the transpose, which then stays within halves.
+  void load(int i, __m256 r[4]) {
+    for (int l = 0; l < 4; ++l)
+      r[l] =
+          _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lane.x[l] + i)), _mm_loadu_ps(lane.x[4 + l] + i), 1);
+    transposeHalves(r);
+  }
+  void store(int i, __m256 r[4]) {
+    transposeHalves(r);
+    for (int l = 0; l < 4; ++l) {
+      _mm_storeu_ps(lane.x[l] + i, _mm256_castps256_ps128(r[l]));
+      _mm_storeu_ps(lane.x[4 + l] + i, _mm256_extractf128_ps(r[l], 1));
     }
   }
-  void store(int i, __m256 r[kLanes]) {
-    for (int q = 0; q < kLanes; q += 4) {
-      transposeHalves(r + q);
-      for (int l = 0; l < 4; ++l) {
-        _mm_storeu_ps(lane.x[l] + i + q, _mm256_castps256_ps128(r[q + l]));
-        _mm_storeu_ps(lane.x[4 + l] + i + q, _mm256_extractf128_ps(r[q + l], 1));
-      }
-    }
-  }
-  void eight(int i) {
-    __m256 r[kLanes];
+  void four(int i) {
+    __m256 r[4];
     load(i, r);
-    for (int j = 0; j < kLanes; ++j)
+    for (int j = 0; j < 4; ++j)
       r[j] = run(r[j]);
     store(i, r);
   }
@@ -108,8 +104,8 @@ template <int kSections> struct WideBiquads {
   }
   // Samples from i on.
   void rest(int i, int n) {
-    for (; i + kLanes <= n; i += kLanes)
-      eight(i);
+    for (; i + 4 <= n; i += 4)
+      four(i);
     for (; i < n; ++i)
       one(i);
   }
@@ -268,9 +264,9 @@ void runResonatorsThenBiquads(const SectionLane resonators[], int resonatorCount
   const SectionLane *pair[2] = {&resonators[0], &resonators[1]};
   R r(pair, 0);
   WideBiquads<1> b(biquads, biquadCount, 0, 1);
-  // The resonators' samples are done kLast behind their input; two more
-  // blocks of eight let their stores retire before the biquads load them.
-  constexpr int kBehind = R::kLast + 40;
+  // The resonators' samples are done kLast behind their input; sixteen more
+  // let their stores retire before the biquads load them, four at a time.
+  constexpr int kBehind = R::kLast + 16;
   const int steady = std::min(R::kLast, n + R::kLast);
   int t = 0;
   for (; t < steady; ++t)
@@ -278,15 +274,12 @@ void runResonatorsThenBiquads(const SectionLane resonators[], int resonatorCount
   for (; t < kBehind && t + 4 <= n; t += 4)
     r.steps(t, [](int) {});
   int i = 0;
-  for (; t + 8 <= n; t += 8, i += 8) {
-    __m256 rows[8];
+  for (; t + 4 <= n; t += 4, i += 4) {
+    __m256 rows[4];
     b.load(i, rows);
     r.steps(t, [&](int j) { rows[j] = b.run(rows[j]); });
-    r.steps(t + 4, [&](int j) { rows[4 + j] = b.run(rows[4 + j]); });
     b.store(i, rows);
   }
-  for (; t + 4 <= n; t += 4)
-    r.steps(t, [](int) {});
   for (; t < n + R::kLast; ++t)
     r.edgeStep(t, n);
   r.keepState();
