@@ -102,7 +102,7 @@ void WaveReader::fetchMono(SampleSpan &span, int &frames, uint32_t step, int32_t
 // channels mix. Only bytes of the current block are named.
 void WaveReader::prefetchNext(int frames) const {
   const int64_t left = std::max(blockFrames_ - consumed_, 0);
-  const int64_t bytes = std::min<int64_t>(frames, left) * format_.blockAlign;
+  const int64_t bytes = std::min<int64_t>(frames, left) * frameBytes();
   constexpr int64_t line = 64;
   for (int64_t at = 0; at < bytes; at += line)
     __builtin_prefetch(cursor_ + at);
