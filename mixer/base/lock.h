@@ -1,17 +1,35 @@
 #pragma once
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 namespace hx {
 
 // The session lock: a critical section that one thread may enter again while
-// it holds it, so callbacks can call back into the library.
+// it holds it, so callbacks can call back into the library. Threads enter in
+// the order they asked, so a thread that mixes back to back, leaving and
+// entering again at once, never starves the others.
 class RecursiveLock {
 public:
-  void enter() { mutex_.lock(); }
-  void leave() { mutex_.unlock(); }
+  void enter();
+  // Enters only when the lock is free and nobody waits for it, or when this
+  // thread holds it already.
+  bool tryEnter();
+  // tryEnter, again and again for up to ms milliseconds.
+  bool tryEnterWithin(int ms);
+  void leave();
+  bool heldHere() const { return owner_.load(std::memory_order_relaxed) == threadTag(); }
+
+  // Whether this thread holds any session lock at all.
+  static bool anyHeldHere();
 
 private:
-  std::recursive_mutex mutex_;
+  static const void *threadTag();
+  void entered();
+
+  std::atomic<uint32_t> nextTicket_{0};
+  std::atomic<uint32_t> serving_{0};
+  std::atomic<const void *> owner_{nullptr};
+  int depth_ = 0;
 };
 
 class LockScope {
