@@ -56,17 +56,20 @@ uint32_t HXWINAPI HXWaveMixActivate(HXSESSION handle, int activate) {
   return withSession(handle, [&](MixSession &session) { return session.activate(activate ? 1 : 0); });
 }
 
-// From a callback of the session the destruction waits for the outermost
-// call to return; the handle is refused from now on either way.
+// From a callback of this or another session the destruction waits for the
+// outermost call to return; the handle is refused from now on either way. Of
+// two closes racing, the one that began second returns as a stale handle.
 uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION handle) {
   api::SessionCall call(handle);
   if (!call.session())
     return HXMixResult_InvalidHandle;
   {
-    LockScope scope(call.session()->lock());
+    // Held here, no delivery of the session's notifications is under way.
+    SessionLockScope scope(*call.session());
     call.session()->markClosed();
   }
-  closeSession(call.release());
+  if (!closeSession(call.release()))
+    return api::fail(HXMixError_BadHandle, HXMixResult_InvalidHandle);
   return HXMixResult_NoError;
 }
 
@@ -78,14 +81,17 @@ void HXWINAPI HXWaveMixPump(void) {
   api::SessionCall call(handle);
   if (!call.session())
     return;
-  LockScope scope(call.session()->lock());
-  call.session()->pumpDevice();
+  SessionLockScope scope(*call.session());
+  if (scope.held())
+    call.session()->pumpDevice();
 }
 
 uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION handle, uint32_t values, uint32_t mask) {
-  return withSession(handle, [&](MixSession &session) {
-    session.setOptions(values, mask);
-    return uint32_t(HXMixResult_NoError);
+  return api::publish(handle, Arguments(), [&](PublishedSetting *settings) {
+    settings[0].kind = PublishedSetting::Options;
+    settings[0].values = values;
+    settings[0].flags = mask;
+    return 1;
   });
 }
 
