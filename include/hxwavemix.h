@@ -16,8 +16,16 @@
  *
  * Threads. Every function with a session argument holds that session's lock
  * (recursive) while it works, and so does every pump that mixes for it;
- * callbacks of the library run inside a pump with the lock held. The last
- * error and the active session are process-wide and have no lock.
+ * callbacks of the library run inside a pump with the lock held. Threads
+ * take the lock in the order they asked for it. The setters (channel
+ * settings, listener settings, HXWaveMixSetOptions) never wait for a mix
+ * step: while the lock is held elsewhere they hand their setting to the mix,
+ * which applies it, in the order given, before its next step or before the
+ * next call that reads or queues. A call from inside another session's call
+ * (a callback) waits at most 20 ms for this session's lock, and then gives 11
+ * with HXMixError_SessionBusy, as the holder may be waiting for the caller's
+ * session; a close from there is completed by the session's last call out.
+ * The last error and the active session are process-wide and have no lock.
  *
  * Arguments are judged where they enter. A null pointer (or, where the
  * platform can tell, one to memory that cannot be read) gives 11 with last
@@ -107,7 +115,8 @@ enum {
   HXMixError_BadWave = 39,       /**< The wave handle is not valid (freed, or not from this library). */
   HXMixError_BadValue = 40,      /**< A number is not finite or lies outside its documented range. */
   HXMixError_RecorderOpen = 41,  /**< The recording file of the file: or offline: back end cannot be created. */
-  HXMixError_UnknownBackend = 42 /**< HXWAVEMIX_AUDIO names no known back end. */
+  HXMixError_UnknownBackend = 42, /**< HXWAVEMIX_AUDIO names no known back end. */
+  HXMixError_SessionBusy = 43     /**< Called from inside another session's call, the session stayed busy too long. */
 };
 
 /** Bits of MixConfig.flags. */
@@ -555,8 +564,11 @@ uint32_t HXWINAPI HXWaveMixActivate(HXSESSION session, int activate);
 /** Switches the session off and destroys it, its channels and their queues
  * (without notifications). Waves stay open. The handle is refused (5) from
  * then on. A close on another thread waits for the calls in flight on the
- * session; a close from one of its callbacks returns 0 at once and the
- * session goes when the outermost call into it has returned.
+ * session; a close from one of its callbacks, or from a callback of another
+ * session, returns 0 at once and the session goes when the outermost call
+ * into it has returned. Of two closes racing on different threads one
+ * returns 0 and the other 5 (last error HXMixError_BadHandle) without
+ * waiting.
  * \param session the session
  * \return 0, or 5 */
 uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION session);

@@ -61,7 +61,11 @@ int HXWINAPI HXWaveMixFindChannel(HXSESSION handle, int mode, uint32_t) {
   MixSession *session = call.session();
   if (!session)
     return -1;
-  LockScope scope(session->lock());
+  SessionLockScope scope(*session);
+  if (!scope.held()) {
+    api::busy();
+    return -1;
+  }
   uint32_t rule = uint32_t(mode) & ~HXMixFind_NoReserve;
   if (rule != HXMixFind_LeastRecentlyStarted && rule != HXMixFind_SoonestFinishing)
     return -1;

@@ -46,6 +46,8 @@ constexpr ErrorText errorTexts[] = {
     {HXMixError_BadValue, "A number is not finite or lies outside its documented range."},
     {HXMixError_RecorderOpen, "The recording file of the sound output cannot be created."},
     {HXMixError_UnknownBackend, "HXWAVEMIX_AUDIO names no known sound output."},
+    {HXMixError_SessionBusy, "The session stayed busy on another thread, and a call from inside another session's "
+                             "callback does not wait for it."},
 };
 
 } // namespace

@@ -80,12 +80,18 @@ private:
   int error_ = 0;
 };
 
+// 11 with last error 43: the session's lock was held too long by another
+// thread for a call from inside another session (see SessionLockScope).
+inline uint32_t busy() { return fail(HXMixError_SessionBusy, HXMixResult_InvalidParam); }
+
 // Runs work(session) under the session lock, as one call in flight.
 template <class Work> uint32_t withSession(HXSESSION handle, Work work) {
   SessionCall call(handle);
   if (!call.session())
     return HXMixResult_InvalidHandle;
-  LockScope scope(call.session()->lock());
+  SessionLockScope scope(*call.session());
+  if (!scope.held())
+    return busy();
   return work(*call.session());
 }
 
@@ -130,15 +136,40 @@ template <class Work> uint32_t forChannels(HXSESSION handle, int channel, uint32
   return withSession(handle, [&](MixSession &session) { return onChannels(session, channel, flags, work); });
 }
 
-// A setting change through the frame: built once the arguments have passed
-// (make() returns it), applied to the channel (or every channel) under the
-// lock.
+// Settings through the frame: once the handle and the arguments have passed,
+// make() fills in up to two settings and returns how many. They are published
+// to the mix without waiting for a mix step; one for a channel outside the
+// table is refused.
+template <class Make> uint32_t publish(HXSESSION handle, const Arguments &arguments, Make make) {
+  SessionCall call(handle);
+  if (!call.session())
+    return HXMixResult_InvalidHandle;
+  if (arguments.refused())
+    return arguments.refuse();
+  PublishedSetting settings[2];
+  int count = make(settings);
+  for (int i = 0; i < count; ++i)
+    if (settings[i].kind == PublishedSetting::OneChannel && !call.session()->channelAt(settings[i].channel))
+      return fail(HXMixError_BadChannel, HXMixResult_InvalidParam);
+  return call.session()->publish(settings, count) ? uint32_t(HXMixResult_NoError) : busy();
+}
+
+// A change of the channel (or every channel), built by make() once the
+// arguments have passed.
+inline PublishedSetting channelSetting(int channel, uint32_t flags, const SettingChange &change) {
+  PublishedSetting setting;
+  setting.kind = (flags & HXMix_AllChannels) ? PublishedSetting::EveryChannel : PublishedSetting::OneChannel;
+  setting.channel = channel;
+  setting.flags = flags;
+  setting.change = change;
+  return setting;
+}
+
 template <class Make>
 uint32_t applyChange(HXSESSION handle, int channel, uint32_t flags, const Arguments &arguments, Make make) {
-  return withSession(handle, arguments, [&](MixSession &session) {
-    const SettingChange change = make();
-    return onChannels(session, channel, flags,
-                      [&](MixSession &, MixChannel &target) { target.applyChange(change, flags); });
+  return publish(handle, arguments, [&](PublishedSetting *settings) {
+    settings[0] = channelSetting(channel, flags, make());
+    return 1;
   });
 }
 

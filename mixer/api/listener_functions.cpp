@@ -10,10 +10,17 @@ using hx::api::withSession;
 
 namespace {
 
-template <class Change> uint32_t changeListener(HXSESSION handle, const Arguments &arguments, Change change) {
-  return withSession(handle, arguments, [&](MixSession &session) {
-    change(session);
-    return uint32_t(HXMixResult_NoError);
+// A listener setting, published to the mix once the arguments have passed.
+uint32_t changeListener(HXSESSION handle, const Arguments &arguments, PublishedSetting::Kind kind, const Vector3 *first,
+                        const Vector3 *second = nullptr, float number = 0) {
+  return api::publish(handle, arguments, [&](PublishedSetting *settings) {
+    settings[0].kind = kind;
+    if (first)
+      settings[0].vectors[0] = *first;
+    if (second)
+      settings[0].vectors[1] = *second;
+    settings[0].number = number;
+    return 1;
   });
 }
 
@@ -37,8 +44,7 @@ Arguments &direction(Arguments &arguments, const Vector3 *v) {
 extern "C" {
 
 uint32_t HXWINAPI HXWaveMixSetListenerPosition(HXSESSION session, const Vector3 *position, uint32_t) {
-  return changeListener(session, Arguments().finiteVector(position),
-                        [&](MixSession &s) { s.setListenerPosition(*position); });
+  return changeListener(session, Arguments().finiteVector(position), PublishedSetting::ListenerPosition, position);
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *position) {
@@ -47,8 +53,7 @@ uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *posit
 }
 
 uint32_t HXWINAPI HXWaveMixSetListenerVelocity(HXSESSION session, const Vector3 *velocity, uint32_t) {
-  return changeListener(session, Arguments().finiteVector(velocity),
-                        [&](MixSession &s) { s.setListenerVelocity(*velocity); });
+  return changeListener(session, Arguments().finiteVector(velocity), PublishedSetting::ListenerVelocity, velocity);
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerVelocity(HXSESSION session, Vector3 *velocity) {
@@ -60,7 +65,7 @@ uint32_t HXWINAPI HXWaveMixSetListenerOrientation(HXSESSION session, const Vecto
                                                   uint32_t) {
   Arguments arguments;
   direction(direction(arguments, front), up);
-  return changeListener(session, arguments, [&](MixSession &s) { s.setListenerOrientation(*front, *up); });
+  return changeListener(session, arguments, PublishedSetting::ListenerOrientation, front, up);
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *front, Vector3 *up) {
@@ -71,8 +76,8 @@ uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *fr
 }
 
 uint32_t HXWINAPI HXWaveMixSetSpeedOfSound(HXSESSION session, float metresPerSecond, uint32_t) {
-  return changeListener(session, Arguments().finite(metresPerSecond),
-                        [&](MixSession &s) { s.setSpeedOfSound(metresPerSecond); });
+  return changeListener(session, Arguments().finite(metresPerSecond), PublishedSetting::SpeedOfSound, nullptr, nullptr,
+                        metresPerSecond);
 }
 
 uint32_t HXWINAPI HXWaveMixGetSpeedOfSound(HXSESSION session, float *metresPerSecond) {
@@ -81,7 +86,7 @@ uint32_t HXWINAPI HXWaveMixGetSpeedOfSound(HXSESSION session, float *metresPerSe
 }
 
 uint32_t HXWINAPI HXWaveMixSetRoomSize(HXSESSION session, float metres, uint32_t) {
-  return changeListener(session, Arguments().finite(metres), [&](MixSession &s) { s.setRoomSize(metres); });
+  return changeListener(session, Arguments().finite(metres), PublishedSetting::RoomSize, nullptr, nullptr, metres);
 }
 
 uint32_t HXWINAPI HXWaveMixGetRoomSize(HXSESSION session, float *metres) {

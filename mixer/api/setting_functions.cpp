@@ -135,12 +135,13 @@ uint32_t HXWINAPI HXWaveMixSetSourceCone(HXSESSION session, int channel, uint32_
                                          float angle, float outsideAttenuation) {
   Arguments arguments;
   arguments.finiteVector(orientation).finite(angle).finite(outsideAttenuation);
-  return api::withSession(session, arguments, [&](MixSession &s) {
-    const SettingChange towards = vectorChange(ConeOrientationSetting, *orientation);
-    const SettingChange cone = SettingChange::ofFloats(ConeSetting, angle, angle,
-                                                       std::clamp(outsideAttenuation, 0.0f, kDeepestConeAttenuation));
-    api::onChannels(s, channel, flags, [&](MixSession &, MixChannel &c) { c.applyChange(towards, flags); });
-    return api::onChannels(s, channel, flags, [&](MixSession &, MixChannel &c) { c.applyChange(cone, flags); });
+  return api::publish(session, arguments, [&](PublishedSetting *settings) {
+    settings[0] = api::channelSetting(channel, flags, vectorChange(ConeOrientationSetting, *orientation));
+    settings[1] =
+        api::channelSetting(channel, flags,
+                            SettingChange::ofFloats(ConeSetting, angle, angle,
+                                                    std::clamp(outsideAttenuation, 0.0f, kDeepestConeAttenuation)));
+    return 2;
   });
 }
 

@@ -75,7 +75,10 @@ int MixSession::create(const MixConfig &config, MixSession *&out) {
     delete session;
     return error;
   }
-  registerSession(session);
+  if (!registerSession(session)) {
+    delete session;
+    return HXMixError_NoMemory;
+  }
   out = session;
   return 0;
 }
@@ -252,7 +255,80 @@ void MixSession::setRoomSize(float metres) {
   listenerChanged();
 }
 
+void MixSession::apply(const PublishedSetting &setting) {
+  switch (setting.kind) {
+  case PublishedSetting::OneChannel:
+    channels_[setting.channel]->applyChange(setting.change, setting.flags);
+    break;
+  case PublishedSetting::EveryChannel:
+    forEachChannel([&](MixChannel &channel) { channel.applyChange(setting.change, setting.flags); });
+    break;
+  case PublishedSetting::ListenerPosition:
+    setListenerPosition(setting.vectors[0]);
+    break;
+  case PublishedSetting::ListenerVelocity:
+    setListenerVelocity(setting.vectors[0]);
+    break;
+  case PublishedSetting::ListenerOrientation:
+    setListenerOrientation(setting.vectors[0], setting.vectors[1]);
+    break;
+  case PublishedSetting::SpeedOfSound:
+    setSpeedOfSound(setting.number);
+    break;
+  case PublishedSetting::RoomSize:
+    setRoomSize(setting.number);
+    break;
+  case PublishedSetting::Options:
+    setOptions(setting.values, setting.flags);
+    break;
+  }
+}
+
+void MixSession::applyAll(const PublishedSetting *settings, int count) {
+  for (int i = 0; i < count; ++i)
+    apply(settings[i]);
+}
+
+void MixSession::takePublished() {
+  mailbox_.take([this](const PublishedSetting &setting) { apply(setting); });
+}
+
+bool MixSession::publish(const PublishedSetting *settings, int count) {
+  if (lock().tryEnter()) {
+    takePublished();
+    applyAll(settings, count);
+    lock().leave();
+    return true;
+  }
+  if (mailbox_.post(settings, count))
+    return true;
+  // A full mailbox: the mix is far behind its callers, and the settings wait
+  // for the lock like any other call.
+  SessionLockScope scope(*this);
+  if (scope.held())
+    applyAll(settings, count);
+  return scope.held();
+}
+
+SessionLockScope::SessionLockScope(MixSession &session) : session_(session) {
+  RecursiveLock &lock = session.lock();
+  if (RecursiveLock::anyHeldHere() && !lock.heldHere())
+    held_ = lock.tryEnterWithin(waitFromOtherSessionMs);
+  else {
+    lock.enter();
+    held_ = true;
+  }
+  if (held_)
+    session.takePublished();
+}
+
+SessionLockScope::~SessionLockScope() {
+  if (held_)
+    session_.lock().leave();
+}
+
 int MixSession::mix(void *dst, int frames, int bits) {
+  takePublished();
   int rate = int(device_->format.samplesPerSec);
   if ((options_ & HXMixOption_ListenerMotion) && listener_.motion.advance(float(frames) / float(rate)))
     listenerDirty_ = 1;

@@ -5,8 +5,10 @@
 #include "mixer/output/render_client.h"
 #include "mixer/session/geometry.h"
 #include "mixer/session/play_entry.h"
+#include "mixer/session/published_setting.h"
 #include "mixer/session/setting_change.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -87,7 +89,14 @@ public:
   void startProfile();
   MixProfile stopProfile();
   // A close has begun: no notification is delivered any more.
-  void markClosed() { closed_ = 1; }
+  void markClosed() { closed_.store(1, std::memory_order_relaxed); }
+
+  // Settings the caller has judged: applied at once when the lock is free or
+  // held by this thread, otherwise posted for whoever takes it next. False
+  // when they could be neither posted nor applied (see SessionLockScope).
+  bool publish(const PublishedSetting *settings, int count);
+  // Under the lock: applies what was posted, in order.
+  void takePublished();
 
   // The listener. A change reaches the world-positioned channels at the next
   // mix step.
@@ -139,6 +148,8 @@ private:
   // 0 or the number of a dispatch failure (the entry is then destroyed).
   int dispatch(PlayEntry *entry);
   void listenerChanged() { listenerDirty_ = 1; }
+  void apply(const PublishedSetting &setting);
+  void applyAll(const PublishedSetting *settings, int count);
 
   // Fields, in the order the session keeps them.
   uint16_t signature_ = sessionSignature;
@@ -167,9 +178,30 @@ private:
   // closed (by a callback; the destruction waits for the outermost call).
   int mixing_ = 0;
   int delivering_ = 0;
-  int closed_ = 0;
+  std::atomic<int> closed_{0};
   EntryList discardedEntries_;
+  SettingMailbox mailbox_;
   uint16_t endSignature_ = sessionSignature;
+};
+
+// The session lock for a call, with what callers posted applied once it is
+// held. From inside a call on another session (its callback, a stream's
+// fill) the lock is not waited for beyond waitFromOtherSessionMs: the holder
+// may itself be waiting for the session this thread is inside.
+class SessionLockScope {
+public:
+  static constexpr int waitFromOtherSessionMs = 20;
+
+  explicit SessionLockScope(MixSession &session);
+  ~SessionLockScope();
+  SessionLockScope(const SessionLockScope &) = delete;
+  SessionLockScope &operator=(const SessionLockScope &) = delete;
+  // False when the lock was not had in time.
+  bool held() const { return held_; }
+
+private:
+  MixSession &session_;
+  bool held_;
 };
 
 } // namespace hx
