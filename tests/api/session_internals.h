@@ -9,6 +9,7 @@ namespace hx::test {
 // channel's spatializer.
 struct Internals {
   static OutputDevice *device(const MixSession &s) { return s.device_; }
+  static RenderClient &renderClient(const MixSession &s) { return *s.renderClient_; }
   static const VoiceEngine *voiceEngine(const MixSession &s) { return s.voiceEngine_; }
   static int blockFrames(const MixSession &s) { return s.blockFrames_; }
   static int active(const MixSession &s) { return s.active_; }

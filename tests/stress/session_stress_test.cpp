@@ -217,6 +217,39 @@ TEST_P(SessionStress, ThreadsAgainstAPumpedSession) {
     EXPECT_LE(notified[user].load(), 1) << "play " << user;
 }
 
+// A thread that mixes back to back leaves every other caller its turn:
+// setters, reads, plays and finally the close all complete beside it.
+TEST_P(SessionStress, CallsCompleteBesideABackToBackPump) {
+  std::atomic<bool> stop{false};
+  std::thread pump([&] {
+    while (manual && !stop.load())
+      HXWaveMixPump();
+  });
+  WaveData *wave = openWave(samples, 4000);
+  ASSERT_TRUE(wave);
+  for (int c = 0; c < 8; ++c)
+    EXPECT_EQ(HXWaveMixPlayEx(s, c, 0, wave, HXMixLoop_Forever, nullptr), 0u);
+  PolarPosition last{};
+  for (int i = 0; i < 2000; ++i) {
+    last = PolarPosition{float(i % 360), 1 + float(i % 7), 0};
+    EXPECT_EQ(HXWaveMixSetPolarPosition(s, i % 8, 0, &last), 0u);
+    Vector3 walk{0, float(i) / 100, 0};
+    EXPECT_EQ(HXWaveMixSetListenerPosition(s, &walk, 0), 0u);
+    if (i % 100 == 0) {
+      EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u);
+    }
+  }
+  PolarPosition read{};
+  EXPECT_EQ(HXWaveMixGetPolarPosition(s, 1999 % 8, &read), 0u);
+  EXPECT_FLOAT_EQ(read.azimuth, last.azimuth);
+  EXPECT_FLOAT_EQ(read.range, last.range);
+  EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
+  s = nullptr;
+  stop = true;
+  pump.join();
+  HXWaveMixFreeWave(nullptr, wave);
+}
+
 // Closes on the test's thread while other threads pump, play and tune the
 // same session: each close waits for the calls in flight, and every later
 // call is refused without touching the freed session.
