@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -13,15 +13,14 @@ namespace hx {
 
 namespace {
 
-// A live session's place. The handle test reads the session pointers without
-// a lock; a call's entry and exit take only its session's own mutex.
+// A live session's place. Entering and leaving a call are one atomic step on
+// its count; the handle test reads the session pointers, never the session.
+constexpr uint32_t closingBit = 0x80000000u;
 struct Slot {
   std::atomic<MixSession *> session{nullptr};
-  std::mutex mutex;
-  std::condition_variable callReturned;
-  int callsInFlight = 0;
-  // Written under the mutex; read without it by the handle test.
-  std::atomic<bool> closing{false};
+  // Calls in flight, with closingBit once a close has begun. A free slot
+  // keeps the bit, so that nothing enters it.
+  std::atomic<uint32_t> state{closingBit};
 };
 
 // Slots come in blocks that are never freed, chained so that a block added
@@ -37,7 +36,7 @@ SlotBlock &firstBlock() {
   return *block;
 }
 
-// Held to make or give up a slot, never by a call.
+// Held to give a session a slot, never by a call.
 std::mutex &placesMutex() {
   static auto *mutex = new std::mutex;
   return *mutex;
@@ -48,13 +47,15 @@ std::atomic<int> destroying{0};
 
 // The sessions this thread is inside, innermost last, with their slots: a
 // callback's calls nest inside the call that runs it. Every call enters and
-// leaves, so the variable sits in the initial thread block rather than
+// leaves, so the variables sit in the initial thread block rather than
 // behind a lookup.
 struct Entered {
   const MixSession *session;
   Slot *slot;
 };
 [[gnu::tls_model("initial-exec")]] thread_local std::vector<Entered> enteredHere;
+// The slot this thread entered last: a program mostly calls one session.
+[[gnu::tls_model("initial-exec")]] thread_local Slot *lastSlot = nullptr;
 
 template <class Visit> Slot *findSlot(Visit matches) {
   for (SlotBlock *block = &firstBlock(); block; block = block->next.load(std::memory_order_acquire))
@@ -65,11 +66,18 @@ template <class Visit> Slot *findSlot(Visit matches) {
 }
 
 Slot *slotOf(const void *handle) {
+  if (lastSlot && lastSlot->session.load(std::memory_order_acquire) == handle)
+    return lastSlot;
   return findSlot([handle](Slot &slot) { return slot.session.load(std::memory_order_acquire) == handle; });
 }
 
 // This thread's innermost call on the session; the call ends.
 Slot *leftHere(const MixSession *session) {
+  if (enteredHere.back().session == session) {
+    Slot *slot = enteredHere.back().slot;
+    enteredHere.pop_back();
+    return slot;
+  }
   auto at = std::find_if(enteredHere.rbegin(), enteredHere.rend(),
                          [session](const Entered &entered) { return entered.session == session; });
   Slot *slot = at->slot;
@@ -79,18 +87,22 @@ Slot *leftHere(const MixSession *session) {
 
 bool nestedHere(const MixSession *session) {
   return std::count_if(enteredHere.begin(), enteredHere.end(),
-                       [session](const Entered &entered) { return entered.session == session; }) > 1;
+                       [session](const Entered &entered) { return entered.session == session; }) > 0;
 }
 
-// Under the slot's mutex: nobody finds the session any more.
-void takeOff(Slot &slot) {
-  slot.session.store(nullptr, std::memory_order_release);
-  destroying.fetch_add(1, std::memory_order_relaxed);
-}
-
-void destroyNow(MixSession *session) {
-  destroySession(session);
-  destroying.fetch_sub(1, std::memory_order_relaxed);
+// One call fewer. The last call out of a closing session takes it off its
+// slot and destroys it; an earlier one wakes a close that waits.
+void leaveSlot(Slot &slot) {
+  uint32_t after = slot.state.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (after == closingBit) {
+    MixSession *session = slot.session.load(std::memory_order_relaxed);
+    destroying.fetch_add(1, std::memory_order_relaxed);
+    slot.session.store(nullptr, std::memory_order_release);
+    destroySession(session);
+    destroying.fetch_sub(1, std::memory_order_relaxed);
+  } else if (after & closingBit) {
+    slot.state.notify_all();
+  }
 }
 
 } // namespace
@@ -108,77 +120,49 @@ bool registerSession(MixSession *session) {
     last->next.store(added, std::memory_order_release);
     free = &added->slots[0];
   }
-  std::lock_guard<std::mutex> slotGuard(free->mutex);
-  free->callsInFlight = 0;
-  free->closing = false;
   free->session.store(session, std::memory_order_release);
+  free->state.store(0, std::memory_order_release);
   return true;
 }
 
-// The slot is checked again under its mutex: between the search and the lock
-// the session may have been closed and its slot given to another.
+// The slot is checked again once the call is counted: between the search and
+// the count the session may have been closed and its slot given to another.
 MixSession *enterSession(const void *handle) {
   if (!handle)
     return nullptr;
   Slot *slot = slotOf(handle);
-  if (!slot || slot->closing.load(std::memory_order_acquire))
+  if (!slot)
     return nullptr;
-  MixSession *session = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(slot->mutex);
-    if (slot->session.load(std::memory_order_relaxed) != handle || slot->closing)
+  uint32_t state = slot->state.load(std::memory_order_relaxed);
+  do {
+    if (state & closingBit)
       return nullptr;
-    session = slot->session.load(std::memory_order_relaxed);
-    ++slot->callsInFlight;
+  } while (!slot->state.compare_exchange_weak(state, state + 1, std::memory_order_acquire));
+  MixSession *session = slot->session.load(std::memory_order_acquire);
+  if (session != handle) {
+    leaveSlot(*slot);
+    return nullptr;
   }
   enteredHere.push_back(Entered{session, slot});
+  lastSlot = slot;
   return session;
 }
 
-void leaveSession(MixSession *session) {
-  Slot *slot = leftHere(session);
-  {
-    std::lock_guard<std::mutex> guard(slot->mutex);
-    if (--slot->callsInFlight > 0 || !slot->closing) {
-      if (slot->closing)
-        slot->callReturned.notify_all();
-      return;
-    }
-    takeOff(*slot);
-  }
-  destroyNow(session);
-}
+void leaveSession(MixSession *session) { leaveSlot(*leftHere(session)); }
 
 // Only the first close waits: a second one racing it just leaves, or the two
 // would wait for each other. A close from inside a call on this or another
 // session never waits either: what it would wait for may be waiting for the
 // lock this thread holds. The last call out then destroys the session.
 bool closeSession(MixSession *session) {
-  bool nested = nestedHere(session) || RecursiveLock::anyHeldHere();
   Slot *slot = leftHere(session);
-  {
-    std::unique_lock<std::mutex> guard(slot->mutex);
-    if (slot->closing) {
-      if (--slot->callsInFlight > 0) {
-        slot->callReturned.notify_all();
-        return false;
-      }
-      // The first close was deferred and this was the last call out.
-      takeOff(*slot);
-      guard.unlock();
-      destroyNow(session);
-      return false;
-    }
-    slot->closing = true;
-    if (nested && slot->callsInFlight > 1) {
-      --slot->callsInFlight;
-      return true;
-    }
-    slot->callReturned.wait(guard, [slot] { return slot->callsInFlight == 1; });
-    takeOff(*slot);
-  }
-  destroyNow(session);
-  return true;
+  bool nested = nestedHere(session) || RecursiveLock::anyHeldHere();
+  uint32_t before = slot->state.fetch_or(closingBit, std::memory_order_acq_rel);
+  if (!(before & closingBit) && !nested)
+    for (uint32_t now = before | closingBit; now != (closingBit | 1); now = slot->state.load(std::memory_order_acquire))
+      slot->state.wait(now, std::memory_order_acquire);
+  leaveSlot(*slot);
+  return !(before & closingBit);
 }
 
 int sessionCount() {
@@ -195,7 +179,7 @@ bool isLiveSession(const void *handle) {
   if (!handle)
     return false;
   Slot *slot = slotOf(handle);
-  return slot && !slot->closing.load(std::memory_order_acquire);
+  return slot && !(slot->state.load(std::memory_order_acquire) & closingBit);
 }
 
 } // namespace hx
