@@ -34,13 +34,18 @@ void RecursiveLock::enter() {
     return;
   }
   const uint32_t ticket = nextTicket_.fetch_add(1, std::memory_order_relaxed);
-  for (int spin = 0;; ++spin) {
-    uint32_t now = serving_.load(std::memory_order_acquire);
-    if (now == ticket)
-      break;
-    if (spin >= spinsBeforeSleep)
-      serving_.wait(now, std::memory_order_acquire);
-  }
+  for (int spin = 0; spin < spinsBeforeSleep; ++spin)
+    if (serving_.load(std::memory_order_acquire) == ticket) {
+      entered();
+      return;
+    }
+  // Counted as a sleeper before the last look, so that a leave either sees
+  // the count or has already moved the turn on where that look sees it.
+  std::unique_lock<std::mutex> guard(parking_);
+  sleepers_.fetch_add(1, std::memory_order_seq_cst);
+  turn_.wait(guard, [&] { return serving_.load(std::memory_order_seq_cst) == ticket; });
+  sleepers_.fetch_sub(1, std::memory_order_relaxed);
+  guard.unlock();
   entered();
 }
 
@@ -73,8 +78,12 @@ void RecursiveLock::leave() {
     return;
   owner_.store(nullptr, std::memory_order_relaxed);
   --locksHeld;
-  serving_.fetch_add(1, std::memory_order_release);
-  serving_.notify_all();
+  serving_.fetch_add(1, std::memory_order_seq_cst);
+  if (sleepers_.load(std::memory_order_seq_cst) > 0) {
+    // Taken and given up so that no sleeper is between its look and its wait.
+    { std::lock_guard<std::mutex> guard(parking_); }
+    turn_.notify_all();
+  }
 }
 
 } // namespace hx

@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace hx {
 
@@ -30,6 +32,10 @@ private:
   std::atomic<uint32_t> serving_{0};
   std::atomic<const void *> owner_{nullptr};
   int depth_ = 0;
+  // Where waiters sleep once their spin is over.
+  std::atomic<int> sleepers_{0};
+  std::mutex parking_;
+  std::condition_variable turn_;
 };
 
 class LockScope {

@@ -99,7 +99,7 @@ void leaveSlot(Slot &slot) {
     destroying.fetch_add(1, std::memory_order_relaxed);
     slot.session.store(nullptr, std::memory_order_release);
     destroySession(session);
-    destroying.fetch_sub(1, std::memory_order_relaxed);
+    destroying.fetch_sub(1, std::memory_order_release);
   } else if (after & closingBit) {
     slot.state.notify_all();
   }
@@ -165,14 +165,16 @@ bool closeSession(MixSession *session) {
   return !(before & closingBit);
 }
 
+// The slots first: a session seen taken off its slot is then seen among the
+// ones being destroyed until its destruction is over.
 int sessionCount() {
-  int count = destroying.load(std::memory_order_relaxed);
+  int count = 0;
   findSlot([&count](Slot &slot) {
     if (slot.session.load(std::memory_order_acquire))
       ++count;
     return false;
   });
-  return count;
+  return count + destroying.load(std::memory_order_acquire);
 }
 
 bool isLiveSession(const void *handle) {
