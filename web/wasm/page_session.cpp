@@ -94,7 +94,15 @@ PAGE_EXPORT int kv_start(int rate, int count) {
     hx::storeMemoryFile(fileName(i), tone.data(), uint32_t(tone.size()));
     openSourceWave(i);
   }
+  // The show's channel options: its distance mapping, speed of sound and
+  // every effect on.
   HXWaveMixSetVolume(session, 0, HXMix_AllChannels, HXMixVolume_Full);
+  DistanceMapping mapping{HXDistanceMapping_Size, 1.0f, 6.0f, 1.0f};
+  HXWaveMixSetDistanceMapping(session, 0, HXMix_AllChannels, &mapping);
+  HXWaveMixSetSpeedOfSound(session, 100.0f, 0);
+  HXWaveMixSetOptions(session, HXMixOption_ListenerMotion, HXMixOption_ListenerMotion);
+  HXWaveMixEnableChannel(session, 0, HXMix_AllChannels,
+                         HXMixEnable_Positioning | HXMixEnable_SourceMotion | HXMixEnable_Range | HXMixEnable_Elevation);
   HXWaveMixStartProfile(session);
   return int(HXWaveMixActivate(session, 1));
 }
