@@ -52,13 +52,20 @@ void sync(int source) {
     HXWaveMixFlushChannel(session, source, 0);
 }
 
-// Opens the bytes stored for source under its file name as its wave; the old
-// one goes once nothing plays it. 0, or the library's error number.
+// Opens the bytes stored for source under its file name as its wave. A wave
+// the channel refuses to play is refused at once: it is queued behind the
+// wave that plays, which plays on undisturbed when the library says no.
+// 0, or the library's error number.
 int openSourceWave(int source) {
   WaveData *wave = HXWaveMixOpenWave(nullptr, fileName(source), nullptr, HXWaveOpen_File);
   hx::removeMemoryFile(fileName(source));
   if (!wave)
     return int(lastError());
+  if (HXWaveMixPlayEx(session, source, 0, wave, HXMixLoop_Forever, nullptr) != 0) {
+    int error = int(lastError());
+    HXWaveMixFreeWave(session, wave);
+    return error;
+  }
   Source &s = sources[source];
   HXWaveMixFlushChannel(session, source, 0);
   if (s.wave)
@@ -110,12 +117,20 @@ PAGE_EXPORT int kv_start(int rate, int count) {
 PAGE_EXPORT float *kv_output(int channel) { return channel == 0 ? left : right; }
 
 // Mixes and takes frames (at most 1024) into the two output buffers; returns
-// how many came from the mixer rather than silence.
+// how many came from the mixer rather than silence. The session writes what
+// its blocks hold ahead (its latency), so a longer take pumps again.
 PAGE_EXPORT uint32_t kv_render(uint32_t frames) {
   if (frames > maxFrames)
     frames = maxFrames;
-  HXWaveMixPump();
-  return hx::pullFrames(left, right, frames);
+  uint32_t filled = 0;
+  while (filled < frames) {
+    HXWaveMixPump();
+    uint32_t got = hx::pullFrames(left + filled, right + filled, frames - filled);
+    if (got == 0)
+      break;
+    filled += got;
+  }
+  return filled;
 }
 
 // A source's place in world coordinates and whether it stands in the room.
