@@ -56,8 +56,9 @@ export class Mixer {
   }
 
   // A session of count sources at rate; 0 or the library's error number.
-  start(rate, count = 8) {
-    return this.calls.kv_start(rate, count);
+  // math: 0 lets the library choose, 2 floating point, 3 fixed point.
+  start(rate, count = 8, math = 0) {
+    return this.calls.kv_start(rate, count, math);
   }
 
   // Mixes frames frames; the views stay valid until the next call.

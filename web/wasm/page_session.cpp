@@ -79,9 +79,10 @@ bool validSource(int source) { return session && source >= 0 && source < int(sou
 
 } // namespace
 
-// A session of count sources at rate (11025, 22050 or 44100), each with its
-// tone, on and silent. 0, or the library's error number.
-PAGE_EXPORT int kv_start(int rate, int count) {
+// A session of count sources at rate (11025, 22050 or 44100) with the given
+// arithmetic (an HXMixMath_ value), each source with its tone, on and
+// silent. 0, or the library's error number.
+PAGE_EXPORT int kv_start(int rate, int count, int math) {
   if (session)
     return 0;
   MixConfig config{};
@@ -91,6 +92,7 @@ PAGE_EXPORT int kv_start(int rate, int count) {
   config.channelCount = count;
   config.output = HXMixOutput_WaveOut;
   config.latencyMs = latencyMs;
+  config.math = math;
   session = HXWaveMixInitEx(&config);
   if (!session)
     return int(lastError());
