@@ -111,7 +111,8 @@ PAGE_EXPORT int kv_start(int rate, int count, int math) {
   HXWaveMixSetSpeedOfSound(session, 100.0f, 0);
   HXWaveMixSetOptions(session, HXMixOption_ListenerMotion, HXMixOption_ListenerMotion);
   HXWaveMixEnableChannel(session, 0, HXMix_AllChannels,
-                         HXMixEnable_Positioning | HXMixEnable_SourceMotion | HXMixEnable_Range | HXMixEnable_Elevation);
+                         HXMixEnable_Positioning | HXMixEnable_SourceMotion | HXMixEnable_Range |
+                             HXMixEnable_Elevation);
   HXWaveMixStartProfile(session);
   return int(HXWaveMixActivate(session, 1));
 }
