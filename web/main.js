@@ -54,10 +54,7 @@ function startSound() {
 
 // Dragging: the show's hit test picks the nearest disc within 100 pixels,
 // and the pointer is held inside the view by half a disc.
-function pointerPosition(view, event) {
-  const box = view.canvas.getBoundingClientRect();
-  return [Math.round(event.clientX - box.left), Math.round(event.clientY - box.top)];
-}
+const pointerPosition = (view, event) => view.fromClient(event.clientX, event.clientY);
 
 function dragTo(view, event) {
   const { source } = show.dragged;

@@ -49,6 +49,17 @@ class View {
     this.radius = Math.trunc(Math.min(this.width, this.height) / 2) - 25;
   }
 
+  // The view's pixel under a point of the page, and back: the client area
+  // lies within the view's border, as a child window's does.
+  fromClient(clientX, clientY) {
+    const box = this.canvas.getBoundingClientRect();
+    return [Math.round(clientX - box.left - this.canvas.clientLeft), Math.round(clientY - box.top - this.canvas.clientTop)];
+  }
+  toClient({ x, y }) {
+    const box = this.canvas.getBoundingClientRect();
+    return [box.left + this.canvas.clientLeft + x, box.top + this.canvas.clientTop + y];
+  }
+
   // Half the size of a disc on this view, for clamping drags.
   get spriteHalf() {
     return 10 * this.spriteScale;

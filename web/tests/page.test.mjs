@@ -43,15 +43,13 @@ after(async () => {
 // Drags source (0 .. 7) with the mouse to a listener-frame point [x, y, z]
 // of a view (0 Top, 1 Back, 2 Side).
 async function drag(source, point, view = 0) {
-  const canvas = page.locator(['#top', '#back', '#side'][view]);
-  const box = await canvas.boundingBox();
   const [from, to] = await page.evaluate(([s, p, v]) => {
     const shown = window.kv95.views[v];
-    return [shown.points[s], shown.metresToPixel(p)];
+    return [shown.toClient(shown.points[s]), shown.toClient(shown.metresToPixel(p))];
   }, [source, point, view]);
-  await page.mouse.move(box.x + from.x, box.y + from.y);
+  await page.mouse.move(...from);
   await page.mouse.down();
-  await page.mouse.move(box.x + to.x, box.y + to.y, { steps: 8 });
+  await page.mouse.move(...to, { steps: 8 });
   await page.mouse.up();
 }
 
@@ -136,6 +134,17 @@ test('the left arrow turns the listener towards a source on its left', async () 
   for (let i = 0; i < 9; ++i) await page.keyboard.press('ArrowRight');
 });
 
+test('the Back view moves a source right, left, up and down; the Side view moves it behind the listener', async () => {
+  const place = () => page.evaluate(() => window.kv95.show.sources[0].map((v) => Math.round(v * 10) / 10));
+  await drag(0, [1.5, 1.5, 0]);
+  await drag(0, [-1, 0, 1], 1);
+  assert.deepEqual(await place(), [-1, 1.5, 1], 'the Back view keeps the front distance');
+  await drag(0, [0, -1.5, 0], 2);
+  assert.deepEqual(await place(), [-1, -1.5, 0], 'the Side view keeps the side');
+  const [top, centre] = await page.evaluate(() => [window.kv95.views[0].points[0].y, window.kv95.views[0].centreY]);
+  assert.ok(top > centre, 'the Top view shows it behind the head');
+});
+
 test('headphones delay the far ear; speakers do not', async () => {
   await page.setInputFiles('#wave-file', { name: 'noise.wav', mimeType: 'audio/wav', buffer: noiseWave() });
   await page.waitForFunction(() => document.getElementById('status-help').textContent.includes('noise.wav'));
@@ -148,14 +157,13 @@ test('headphones delay the far ear; speakers do not', async () => {
 });
 
 test('a dropped file that is no WAV shows the library\'s error text', async () => {
-  const at = await page.evaluate(() => window.kv95.views[0].points[1]);
+  const [clientX, clientY] = await page.evaluate(() => window.kv95.views[0].toClient(window.kv95.views[0].points[1]));
   const transfer = await page.evaluateHandle(() => {
     const data = new DataTransfer();
     data.items.add(new File(['just some text'], 'notes.txt', { type: 'text/plain' }));
     return data;
   });
-  const box = await page.locator('#top').boundingBox();
-  await page.locator('#top').dispatchEvent('drop', { dataTransfer: transfer, clientX: box.x + at.x, clientY: box.y + at.y });
+  await page.locator('#top').dispatchEvent('drop', { dataTransfer: transfer, clientX, clientY });
   await page.getByRole('alertdialog').waitFor();
   assert.equal(await page.locator('#error-text').textContent(), errorOfNoWave);
   await page.getByRole('button', { name: 'OK' }).click();
