@@ -2,6 +2,11 @@
 // system calls it makes, for the page's AudioWorklet and for Node.js alike:
 // it needs a clock, somewhere for diagnostics to go, and nothing else.
 
+// The largest file taken as a wave: the module holds it twice while it opens
+// it, and its memory ends at 2 GB.
+const maxWaveBytes = 256 * 1024 * 1024;
+const errorNoMemory = 4;
+
 // An AudioWorklet's scope has no TextDecoder; the library's texts are ASCII.
 const text = (bytes) => String.fromCharCode(...bytes);
 
@@ -61,15 +66,20 @@ export class Mixer {
     return this.calls.kv_start(rate, count, math);
   }
 
-  // Mixes frames frames; the views stay valid until the next call.
+  // Mixes frames frames into { left, right, fromMixer }: views of the
+  // module's memory, kept from call to call so that the audio thread makes
+  // no garbage, and valid until the next call.
   render(frames) {
     const fromMixer = this.calls.kv_render(frames);
     const buffer = this.memory.buffer;
-    return {
-      left: new Float32Array(buffer, this.calls.kv_output(0), frames),
-      right: new Float32Array(buffer, this.calls.kv_output(1), frames),
-      fromMixer,
-    };
+    if (this.out?.buffer !== buffer || this.out.left.length !== frames)
+      this.out = {
+        buffer,
+        left: new Float32Array(buffer, this.calls.kv_output(0), frames),
+        right: new Float32Array(buffer, this.calls.kv_output(1), frames),
+      };
+    this.out.fromMixer = fromMixer;
+    return this.out;
   }
 
   placeSource(source, [x, y, z], inside) {
@@ -95,6 +105,7 @@ export class Mixer {
   // The bytes of a file become source's wave: { error, text }, error 0 when
   // it could be opened, else the library's number and its text.
   loadWave(source, bytes) {
+    if (bytes.length > maxWaveBytes) return { error: errorNoMemory, text: this.errorText(errorNoMemory) };
     const at = this.calls.kv_wave_buffer(bytes.length);
     new Uint8Array(this.memory.buffer, at, bytes.length).set(bytes);
     const error = this.calls.kv_load_wave(source);

@@ -99,8 +99,7 @@ PAGE_EXPORT int kv_start(int rate, int count, int math) {
   sources.assign(std::size_t(count), Source{});
   for (int i = 0; i < count; ++i) {
     HXWaveMixOpenChannel(session, i, HXMixOpen_Channel);
-    std::vector<uint8_t> tone = web::toneWave(i);
-    hx::storeMemoryFile(fileName(i), tone.data(), uint32_t(tone.size()));
+    hx::storeMemoryFile(fileName(i), web::toneWave(i));
     openSourceWave(i);
   }
   // The show's channel options: its distance mapping, speed of sound and
@@ -176,9 +175,9 @@ PAGE_EXPORT uint8_t *kv_wave_buffer(uint32_t size) {
 PAGE_EXPORT int kv_load_wave(int source) {
   if (!validSource(source))
     return HXMixError_BadChannel;
-  bool stored = hx::storeMemoryFile(fileName(source), incoming.data(), uint32_t(incoming.size()));
-  std::vector<uint8_t>().swap(incoming);
-  return stored ? openSourceWave(source) : HXMixError_NoMemory;
+  hx::storeMemoryFile(fileName(source), std::move(incoming));
+  incoming.clear();
+  return openSourceWave(source);
 }
 
 PAGE_EXPORT const char *kv_error_text(int number) {

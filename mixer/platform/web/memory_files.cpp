@@ -1,7 +1,6 @@
 #include "mixer/platform/web/memory_files.h"
 
 #include <map>
-#include <new>
 #include <string>
 
 namespace hx {
@@ -15,12 +14,8 @@ std::map<std::string, MemoryFileBytes> &files() {
 
 } // namespace
 
-bool storeMemoryFile(const char *name, const uint8_t *bytes, uint32_t size) {
-  auto *copy = new (std::nothrow) std::vector<uint8_t>(bytes, bytes + size);
-  if (!copy)
-    return false;
-  files()[name] = MemoryFileBytes(copy);
-  return true;
+void storeMemoryFile(const char *name, std::vector<uint8_t> bytes) {
+  files()[name] = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
 }
 
 void removeMemoryFile(const char *name) { files().erase(name); }

@@ -11,8 +11,7 @@ namespace hx {
 // bytes; a wave or a mapping opened on the old bytes keeps them.
 using MemoryFileBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
-// False when out of memory.
-bool storeMemoryFile(const char *name, const uint8_t *bytes, uint32_t size);
+void storeMemoryFile(const char *name, std::vector<uint8_t> bytes);
 void removeMemoryFile(const char *name);
 // The bytes stored under name, or null.
 MemoryFileBytes findMemoryFile(const char *name);
