@@ -19,10 +19,15 @@ export class Audio {
     this.state = new Map(); // the latest message of each kind (and source)
   }
 
-  // Creates the context and the worklet once; later calls only resume it.
+  // Creates the context and the worklet once.
+  made() {
+    if (!this.making) this.making = this.create();
+    return this.making;
+  }
+
+  // Starts the sound; from a click or a key, as browsers require.
   async start() {
-    if (!this.starting) this.starting = this.create();
-    await this.starting;
+    await this.made();
     if (this.context.state !== 'running') await this.context.resume();
   }
 
@@ -59,8 +64,10 @@ export class Audio {
     if (this.node) this.node.port.postMessage(message);
   }
 
+  // A question to the worklet; a file dropped before any click waits for
+  // the sound to start before it is answered.
   async request(message, transfer = []) {
-    await this.start();
+    await this.made();
     const id = this.nextId++;
     const answered = new Promise((resolve) => this.pending.set(id, resolve));
     this.node.port.postMessage({ ...message, id }, transfer);
