@@ -13,6 +13,7 @@ export class Audio {
       if (!response.ok) throw new Error(`kv95web.wasm: ${response.status}`);
       return response.arrayBuffer();
     });
+    this.bytes.catch(() => {}); // reported when the sound starts
     this.node = null;
     this.pending = new Map(); // answers awaited, by request id
     this.nextId = 1;
