@@ -1,8 +1,9 @@
 #include "mixer/dsp/fixed_section_lanes.h"
 
-#ifdef _WIN32
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 namespace hx {
-// 32-bit Windows does not keep the stack aligned for 32-byte registers.
+// 32-bit Windows does not keep the stack aligned for 32-byte registers;
+// WebAssembly has 16-byte vectors only.
 const FixedLaneKernels &avx2FixedLaneKernels() { return sse2FixedLaneKernels(); }
 } // namespace hx
 #else

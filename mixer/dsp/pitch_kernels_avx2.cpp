@@ -1,8 +1,9 @@
 #include "mixer/dsp/pitch_kernels.h"
 
 // 32-bit Windows does not keep the stack aligned for spills of 32-byte
-// registers: there the widest set is SSSE3, and this table is its.
-#ifdef _WIN32
+// registers, and WebAssembly has 16-byte vectors only: there the widest set
+// is SSSE3, and this table is its.
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
 namespace hx {
 const PitchKernels &avx2PitchKernels() { return ssse3PitchKernels(); }

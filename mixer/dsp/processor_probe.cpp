@@ -1,5 +1,19 @@
 #include "mixer/dsp/processor_probe.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace hx {
+
+// WebAssembly has no identification instruction; its SIMD, which the build
+// asks for, carries the SSE2 and SSSE3 kernels (and the MMX-era fixed-point
+// engine that needs them).
+int processorHasCpuid() { return 0; }
+int processorHasSse2() { return 1; }
+InstructionSet processorInstructionSet() { return InstructionSet::Ssse3; }
+
+} // namespace hx
+
+#else
 #include <cpuid.h>
 
 namespace hx {
@@ -38,3 +52,5 @@ InstructionSet processorInstructionSet() {
 }
 
 } // namespace hx
+
+#endif

@@ -17,12 +17,21 @@ constexpr uint32_t prepared = 0x02; // WHDR_PREPARED
 constexpr uint32_t inQueue = 0x10;  // WHDR_INQUEUE: written and not yet returned
 } // namespace waveHeaderFlag
 
-// A device thread returns blocks while the pump reads their flags.
+// A device thread returns blocks while the pump reads their flags. A page
+// has one thread (and emscripten's library no atomic_ref): plain access.
 inline uint32_t headerFlags(WaveHeader &header) {
+#ifdef __EMSCRIPTEN__
+  return header.flags;
+#else
   return std::atomic_ref<uint32_t>(header.flags).load(std::memory_order_acquire);
+#endif
 }
 inline void setHeaderFlags(WaveHeader &header, uint32_t flags) {
+#ifdef __EMSCRIPTEN__
+  header.flags = flags;
+#else
   std::atomic_ref<uint32_t>(header.flags).store(flags, std::memory_order_release);
+#endif
 }
 
 // Results of the waveOut calls (the platform's MMRESULT values).
