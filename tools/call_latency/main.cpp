@@ -1,7 +1,10 @@
 // Call latency beside the mix: a setter timed on this thread while the
-// session mixes, either on a second thread that pumps a ManualPump session
-// of the offline back end back to back, or on the real-time file back end's
-// own device thread; then the time a close and a creation take beside it.
+// session mixes, on a second thread that pumps a ManualPump session of the
+// offline back end back to back, on the offline back end's own device thread
+// (as fast as it goes), or on the real-time file back end's device thread;
+// then the time a close and a creation take beside it. The recordings go
+// into the folder given (best on a memory file system: closing a recording
+// of some megabytes on a disk costs the file system milliseconds).
 #include "hxwavemix.h"
 
 #include <algorithm>
@@ -112,9 +115,10 @@ private:
   double busyMs_ = 0;
 };
 
-void scenario(const char *name, bool manual, const std::string &recording, int setters, int closes) {
-  std::string backend = (manual ? "offline:" : "file:") + recording;
-  setenv("HXWAVEMIX_AUDIO", backend.c_str(), 1);
+void scenario(const char *name, const char *backend, bool manual, const std::string &recording, int setters,
+              int closes) {
+  std::string chosen = backend + recording;
+  setenv("HXWAVEMIX_AUDIO", chosen.c_str(), 1);
   Tone tone;
   std::vector<double> setter, close, create;
   double stepMs = 0;
@@ -159,7 +163,8 @@ void scenario(const char *name, bool manual, const std::string &recording, int s
 int main(int argc, char **argv) {
   std::string folder = argc > 1 ? argv[1] : ".";
   setenv("HXWAVEMIX_CONFIG", (folder + "/no-such-kavrel95.ini").c_str(), 1);
-  scenario("back-to-back mixer", true, folder + "/call-latency-offline.wav", 20000, 20);
-  scenario("real-time device", false, folder + "/call-latency-file.wav", 4000, 4);
+  scenario("back-to-back pump", "offline:", true, folder + "/call-latency-pump.wav", 20000, 20);
+  scenario("offline device thread", "offline:", false, folder + "/call-latency-offline.wav", 20000, 20);
+  scenario("real-time device", "file:", false, folder + "/call-latency-file.wav", 4000, 4);
   return 0;
 }
