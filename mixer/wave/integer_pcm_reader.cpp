@@ -58,6 +58,11 @@ void IntegerPcmReader::skip(int frames) {
   }
 }
 
+void IntegerPcmReader::seek(int frame) {
+  WaveReader::rewind();
+  convertFrom(std::clamp(frame, 0, totalFrames_));
+}
+
 void IntegerPcmReader::rewind() {
   WaveReader::rewind();
   convertFrom(0);

@@ -23,6 +23,8 @@ public:
   void refill() override;
   void skip(int frames) override;
   void rewind() override;
+  // Converts only the block that starts at the frame.
+  void seek(int frame) override;
 
 private:
   IntegerPcmReader(const WaveFormat &stored, const uint8_t *data, uint32_t byteLength, const VoiceEngine *engine,
