@@ -111,12 +111,14 @@ enum {
   HXMixError_PrimaryTooSmall = 35,   /**< The DirectSound primary buffer is too small for the latency. */
   HXMixError_DriveNotAllowed = 37,   /**< The mapped wave lies on a drive that is not allowed. */
   /* Numbers of this library beyond the documented ones. */
-  HXMixError_BadPointer = 38,    /**< A pointer argument is null, or its record cannot be read or written. */
-  HXMixError_BadWave = 39,       /**< The wave handle is not valid (freed, or not from this library). */
-  HXMixError_BadValue = 40,      /**< A number is not finite or lies outside its documented range. */
-  HXMixError_RecorderOpen = 41,  /**< The recording file of the file: or offline: back end cannot be created. */
-  HXMixError_UnknownBackend = 42, /**< HXWAVEMIX_AUDIO names no known back end. */
-  HXMixError_SessionBusy = 43     /**< Called from inside another session's call, the session stayed busy too long. */
+  HXMixError_BadPointer = 38,      /**< A pointer argument is null, or its record cannot be read or written. */
+  HXMixError_BadWave = 39,         /**< The wave handle is not valid (freed, or not from this library). */
+  HXMixError_BadValue = 40,        /**< A number is not finite or lies outside its documented range. */
+  HXMixError_RecorderOpen = 41,    /**< The recording file of the file: or offline: back end cannot be created. */
+  HXMixError_UnknownBackend = 42,  /**< HXWAVEMIX_AUDIO names no known back end. */
+  HXMixError_SessionBusy = 43,     /**< Called from inside another session's call, the session stayed busy too long. */
+  HXMixError_ExtensibleFormat = 44 /**< An extensible wave (HXWaveFormat_Extensible) with more than two channels,
+                                        or a subformat other than PCM and IEEE float, refused at open. */
 };
 
 /** Bits of MixConfig.flags. */
@@ -382,14 +384,17 @@ typedef struct WaveBlockHeader {
 /** An open wave. The program may read everything up to `format`; the last
  * two fields belong to the library, and nothing in it changes until the
  * wave is freed. The first six fields copy the wave's format block, so for
- * a compressed wave they describe the compressed format. */
+ * a compressed wave they describe the compressed format, for an extensible
+ * one the tag HXWaveFormat_Extensible, and for 24- or 32-bit integers the
+ * stored width, although such samples play converted to float. */
 typedef struct WaveData {
-  uint16_t formatTag;      /**< HXWaveFormat_Pcm, HXWaveFormat_Float, or a compressed format. */
+  uint16_t formatTag;      /**< HXWaveFormat_Pcm, HXWaveFormat_Float, HXWaveFormat_Extensible, or a compressed
+                                format. */
   uint16_t channels;       /**< 1 or 2. */
   uint32_t samplesPerSec;  /**< The wave's own rate. */
   uint32_t avgBytesPerSec; /**< Bytes per second. */
   uint16_t blockAlign;     /**< Bytes per frame (per block for compressed formats). */
-  uint16_t bitsPerSample;  /**< 8, 16 or 32. */
+  uint16_t bitsPerSample;  /**< 8, 16, 24 or 32. */
   WaveBlockHeader header;  /**< Where the sample bytes are and how many. */
   char name[16];           /**< The file name's last 15 characters, or "res#N", "mem#N", "istr#N". */
   const void *format;      /**< The library's copy of the whole format block. */
@@ -451,21 +456,29 @@ typedef struct MixPlayParams {
 } MixPlayParams;
 
 /** The platform's wave format block (WAVEFORMATEX), 18 bytes: what
- * WaveMemoryDesc.format and WaveStreamDesc.format point at. */
+ * WaveMemoryDesc.format and WaveStreamDesc.format point at. An extensible
+ * format (WAVEFORMATEXTENSIBLE) is this head with extraSize 22 and its 22
+ * bytes after it: valid bits per sample, channel mask and the subformat's
+ * GUID (KSDATAFORMAT_SUBTYPE_PCM or _IEEE_FLOAT); its samples play as those
+ * of the plain tag. */
 typedef struct WaveFormatEx {
-  uint16_t formatTag;      /**< HXWaveFormat_Pcm, HXWaveFormat_Float, or a compressed format. */
+  uint16_t formatTag;      /**< HXWaveFormat_Pcm, HXWaveFormat_Float, HXWaveFormat_Extensible, or a compressed
+                                format. */
   uint16_t channels;       /**< 1 or 2. */
   uint32_t samplesPerSec;  /**< The wave's rate, any (the mixer resamples). */
   uint32_t avgBytesPerSec; /**< samplesPerSec x blockAlign. */
   uint16_t blockAlign;     /**< channels x bitsPerSample / 8. */
-  uint16_t bitsPerSample;  /**< 8, 16 or 32 (float). */
-  uint16_t extraSize;      /**< Bytes that follow; 0 for PCM and float. */
+  uint16_t bitsPerSample;  /**< 8, 16, 24 or 32 (integer or float). */
+  uint16_t extraSize;      /**< Bytes that follow; 0 for PCM and float, 22 for extensible. */
 } WaveFormatEx;
 
 /** WaveFormatEx.formatTag */
 enum {
-  HXWaveFormat_Pcm = 1,  /**< Integer PCM: unsigned 8-bit or signed 16-bit. */
-  HXWaveFormat_Float = 3 /**< 32-bit float, full scale +-1.0. */
+  HXWaveFormat_Pcm = 1,            /**< Integer PCM: unsigned 8-bit, or signed 16-, 24- or 32-bit (the last two
+                                        play converted to float). */
+  HXWaveFormat_Float = 3,          /**< 32-bit float, full scale +-1.0. */
+  HXWaveFormat_Extensible = 0xFFFE /**< WAVEFORMATEXTENSIBLE with the PCM or IEEE float subformat, one or two
+                                        channels; others are refused at open with HXMixError_ExtensibleFormat. */
 };
 
 /** A wave in the program's memory (HXWaveOpen_Memory). The format and the

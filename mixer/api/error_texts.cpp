@@ -48,6 +48,8 @@ constexpr ErrorText errorTexts[] = {
     {HXMixError_UnknownBackend, "HXWAVEMIX_AUDIO names no known sound output."},
     {HXMixError_SessionBusy, "The session stayed busy on another thread, and a call from inside another session's "
                              "callback does not wait for it."},
+    {HXMixError_ExtensibleFormat,
+     "The wave's extensible format has more than two channels, or a subformat other than PCM and IEEE float."},
 };
 
 } // namespace

@@ -17,7 +17,13 @@ struct WaveFormat {
 #pragma pack(pop)
 static_assert(sizeof(WaveFormat) == 18);
 
-enum : uint16_t { formatTagPcm = 1, formatTagMsAdpcm = 2, formatTagFloat = 3, formatTagImaAdpcm = 0x11 };
+enum : uint16_t {
+  formatTagPcm = 1,
+  formatTagMsAdpcm = 2,
+  formatTagFloat = 3,
+  formatTagImaAdpcm = 0x11,
+  formatTagExtensible = 0xFFFE
+};
 
 // Interleaved PCM of the given layout.
 inline WaveFormat pcmFormat(uint32_t rate, uint16_t channels, uint16_t bits) {

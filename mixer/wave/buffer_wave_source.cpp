@@ -10,7 +10,8 @@ namespace hx {
 
 int BufferWaveSource::createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
                                    std::unique_ptr<WaveReader> &reader) const {
-  if (!isPlainPcmTag(format().head().formatTag))
+  uint16_t tag = format().head().formatTag;
+  if (!isPlainPcmTag(tag) && tag != formatTagExtensible)
     return AcmWaveReader::create(conversionManager(), format(), data(), byteLength(), engine, scratchA, scratchB,
                                  reader);
   return WaveSource::createReader(engine, scratchA, scratchB, reader);

@@ -18,8 +18,9 @@ public:
                    std::unique_ptr<uint8_t[]> &&owned)
       : WaveSource(data, byteLength, originCount, std::move(format)), owned_(std::move(owned)) {}
 
-  // PCM and float are read in place; compressed formats are converted
-  // block by block while they play (18 when nothing here converts them).
+  // PCM and float, plain or extensible, are read as the base reads them;
+  // compressed formats are converted block by block while they play (18
+  // when nothing here converts them).
   int createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
                    std::unique_ptr<WaveReader> &reader) const override;
 

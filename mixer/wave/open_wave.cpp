@@ -5,6 +5,7 @@
 #include "mixer/platform/mmio_stream.h"
 #include "mixer/platform/wave_resource.h"
 #include "mixer/wave/buffer_wave_source.h"
+#include "mixer/wave/extensible_format.h"
 #include "mixer/wave/mapped_wave_source.h"
 #include "mixer/wave/riff_wave.h"
 #include "mixer/wave/stream_wave_source.h"
@@ -127,6 +128,10 @@ constexpr uint32_t maxWaveRate = 384000;
 int openWave(const void *name, void *module, uint32_t flags, WaveData **wave) {
   Opened opened;
   if (int error = openSource(name, module, flags & 0xFF, opened))
+    return error;
+  // Extensible layouts the readers can never play are refused now, with
+  // their own error, rather than at every play.
+  if (int error = checkExtensibleFormat(opened.source->format()))
     return error;
   if (opened.source->format().head().samplesPerSec > maxWaveRate)
     return HXMixError_BadValue;

@@ -1,7 +1,10 @@
 #include "mixer/wave/wave_source.h"
 
 #include "hxwavemix.h"
+#include "mixer/wave/extensible_format.h"
 #include "mixer/wave/frame_count.h"
+#include "mixer/wave/integer_pcm_reader.h"
+#include "mixer/wave/integer_samples.h"
 #include "mixer/wave/pcm_wave_reader.h"
 
 #include <new>
@@ -15,7 +18,11 @@ WaveSource::WaveSource(const uint8_t *data, uint32_t byteLength, uint32_t origin
 
 int WaveSource::createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
                              std::unique_ptr<WaveReader> &reader) const {
-  WaveFormat head = format_.head();
+  WaveFormat head = plainFormat(format_);
+  if (head.formatTag == formatTagExtensible) // no subformat the readers know
+    return HXMixError_NoConversion;
+  if (isWideIntegerFormat(head))
+    return IntegerPcmReader::create(head, data_, byteLength_, engine, scratchA, scratchB, reader);
   if (!isReadableFormat(head))
     return HXMixError_NoConversion;
   reader.reset(new (std::nothrow) PcmWaveReader(head, data_, byteLength_, engine, scratchA, scratchB));

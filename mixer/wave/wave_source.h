@@ -20,7 +20,8 @@ public:
   WaveSource &operator=(const WaveSource &) = delete;
 
   // A reader for one play entry: 0, 4 (no memory) or 18 (a format that
-  // cannot be delivered). The base reads PCM in place.
+  // cannot be delivered). The base reads PCM of 8 and 16 bits and float in
+  // place (in either header form) and converts wider integers to float.
   virtual int createReader(const VoiceEngine *engine, void *scratchA, void *scratchB,
                            std::unique_ptr<WaveReader> &reader) const;
 

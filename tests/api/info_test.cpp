@@ -43,7 +43,7 @@ TEST(Info, GetInfoExGivesTheVersion) {
 }
 
 TEST(ErrorText, EveryStoredNumberHasItsOwnText) {
-  const int numbers[] = {2, 4, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 29, 31, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43};
+  const int numbers[] = {2, 4, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26, 27, 29, 31, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44};
   std::string previous;
   for (int number : numbers) {
     char text[256] = {};

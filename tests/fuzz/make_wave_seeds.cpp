@@ -70,33 +70,53 @@ int main(int argc, char **argv) {
   const Bytes samples = noise(1200);
   const Bytes none;
   const Bytes adpcmExtra = {0xF4, 0x01, 0x07, 0x00};
+  struct NamedFormat {
+    const char *name;
+    Bytes format;
+  };
   struct Width {
     const char *name;
     uint16_t tag, bits;
   };
-  for (Width w : {Width{"u8", 1, 8}, Width{"s16", 1, 16}, Width{"f32", 3, 32}, Width{"s24", 1, 24}}) {
+  for (Width w :
+       {Width{"u8", 1, 8}, Width{"s16", 1, 16}, Width{"f32", 3, 32}, Width{"s24", 1, 24}, Width{"s32", 1, 32}}) {
     for (uint16_t channels : {1, 2}) {
       std::string name = std::string(w.name) + (channels == 1 ? "-mono" : "-stereo");
       Bytes format = formatBody(w.tag, channels, 22050, w.bits);
-      write(dir, name + ".wav", pcmWave(channels, 22050, w.bits, samples));
+      write(dir, name + ".wav", riff({chunk("fmt ", format), chunk("data", samples)}));
       write(dir, name + "-fact.wav",
             riff({chunk("fact", factBody(4000)), chunk("fmt ", format), chunk("LIST", noise(9)),
                   chunk("data", samples)}));
       Bytes descriptor = formatBody(w.tag, channels, 22050, w.bits, &none);
       descriptor.insert(descriptor.end(), samples.begin(), samples.end());
       write(dir, name + ".desc", descriptor);
+      // The same samples under the extensible header.
+      Bytes extensible = extensibleFormatBody(w.tag, channels, 22050, w.bits);
+      write(dir, name + "-extensible.wav",
+            riff({chunk("fmt ", extensible), chunk("fact", factBody(300)), chunk("data", samples)}));
+      descriptor = extensible;
+      descriptor.insert(descriptor.end(), samples.begin(), samples.end());
+      write(dir, name + "-extensible.desc", descriptor);
     }
   }
+  // Extensible layouts that are refused at open, and one whose valid bits
+  // and channel mask say less than its container.
+  const uint8_t otherBase[14] = {0x00, 0x00, 0x21, 0x07, 0xD3, 0x11, 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00};
+  const NamedFormat extensibles[] = {
+      {"extensible-six-channels", extensibleFormatBody(1, 6, 48000, 24, 0, 0x3F)},
+      {"extensible-adpcm", extensibleFormatBody(0x11, 2, 22050, 4)},
+      {"extensible-other-base", extensibleFormatBody(3, 2, 22050, 32, 0, 3, otherBase)},
+      {"extensible-cut", cut(extensibleFormatBody(1, 2, 22050, 24), 30)},
+      {"extensible-valid-bits", extensibleFormatBody(1, 1, 96000, 24, 20, 4)},
+  };
+  for (const NamedFormat &c : extensibles)
+    write(dir, std::string(c.name) + ".wav", riff({chunk("fmt ", c.format), chunk("data", samples)}));
   write(dir, "adpcm.wav",
         riff({chunk("fmt ", formatBody(0x11, 1, 22050, 4, &adpcmExtra)), chunk("fact", factBody(2000)),
               chunk("data", samples)}));
   // Compressed waves the library decodes itself, whole and with a short last
   // block, and formats that disagree with their blocks.
-  struct Compressed {
-    const char *name;
-    Bytes format;
-  };
-  const Compressed compressed[] = {
+  const NamedFormat compressed[] = {
       {"ima-mono", compressedFormat(0x11, 1, 256, imaExtra(505))},
       {"ima-stereo", compressedFormat(0x11, 2, 512, imaExtra(505))},
       {"ima-small-blocks", compressedFormat(0x11, 2, 16, imaExtra(9))},
@@ -107,7 +127,7 @@ int main(int argc, char **argv) {
       {"ms-many-coefficients", compressedFormat(2, 1, 64, msExtra(116, 40))},
       {"ms-coefficients-cut", cut(compressedFormat(2, 1, 256, msExtra(500, 7)), 40)},
   };
-  for (const Compressed &c : compressed) {
+  for (const NamedFormat &c : compressed) {
     write(dir, std::string(c.name) + ".wav",
           riff({chunk("fmt ", c.format), chunk("fact", factBody(2400)), chunk("data", samples)}));
     Bytes descriptor = c.format;

@@ -52,6 +52,22 @@ inline Bytes formatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t
   return out;
 }
 
+// WAVE_FORMAT_EXTENSIBLE: the head with tag 0xFFFE, then 22 extra bytes:
+// valid bits (0: all), channel mask and the subformat's GUID, the given tag
+// (1 PCM, 3 float) on the common base unless another base is given.
+inline Bytes extensibleFormatBody(uint16_t subformat, uint16_t channels, uint32_t rate, uint16_t bits,
+                                  uint16_t validBits = 0, uint32_t channelMask = 0, const uint8_t *base = nullptr) {
+  static const uint8_t common[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                     0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+  Bytes extra;
+  put16(extra, validBits ? validBits : bits);
+  put32(extra, channelMask);
+  put16(extra, subformat);
+  extra.insert(extra.end(), base ? base : common, (base ? base : common) + 14);
+  Bytes out = formatBody(0xFFFE, channels, rate, bits, &extra);
+  return out;
+}
+
 inline Bytes factBody(uint32_t frames) {
   Bytes out;
   put32(out, frames);

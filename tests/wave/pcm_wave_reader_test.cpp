@@ -237,10 +237,12 @@ TEST(PcmWaveReader, FormatsWithoutAKindOrWithBadFramesAreRefused) {
   const Case cases[] = {
       {"Pcm8", 1, 1, 8, -1, 0},
       {"Float32", 3, 2, 32, -1, 0},
-      {"Pcm24", 1, 2, 24, -1, HXMixError_NoConversion},
+      {"Pcm24", 1, 2, 24, -1, 0}, // these two play converted to float
+      {"Pcm32Integers", 1, 1, 32, -1, 0},
+      {"Pcm24BlockAlignTooSmall", 1, 2, 24, 5, HXMixError_NoConversion},
+      {"Pcm24ThreeChannels", 1, 3, 24, -1, HXMixError_NoConversion},
       {"Pcm4", 1, 1, 4, -1, HXMixError_NoConversion},
       {"Bits0", 1, 1, 0, -1, HXMixError_NoConversion},
-      {"Pcm32Integers", 1, 1, 32, -1, HXMixError_NoConversion},
       {"NoChannels", 1, 0, 16, 2, HXMixError_NoConversion},
       {"ThreeChannels", 1, 3, 16, -1, HXMixError_NoConversion},
       {"BlockAlign0", 1, 2, 16, 0, HXMixError_NoConversion},

@@ -33,20 +33,31 @@ void HXCALLBACK fillFrom(void *buffer, uint32_t bytes, uint32_t user) {
     std::memcpy(static_cast<uint8_t *>(buffer) + i, &feed.next, 2);
 }
 
+// Each buffer the callback fills with 24-bit frames is delivered as floats,
+// and the callback is asked for whole frames of the stored width.
+void HXCALLBACK fill24(void *buffer, uint32_t bytes, uint32_t user) {
+  Feed &feed = *feeds[user];
+  feed.requests.push_back(bytes);
+  for (uint32_t i = 0; i + 3 <= bytes; i += 3, ++feed.next) {
+    int32_t value = (int32_t(feed.next) - 50) * 0x1000; // -50, -49, ... in 2048ths of full scale
+    std::memcpy(static_cast<uint8_t *>(buffer) + i, &value, 3);
+  }
+}
+
 struct Stream {
   Feed feed;
   std::vector<float> a = std::vector<float>(256), b = std::vector<float>(256);
   std::unique_ptr<StreamWaveSource> source;
   std::unique_ptr<WaveReader> reader;
 
-  Stream(uint16_t tag, uint16_t channels, uint32_t bufferSize, bool withCallback = true) {
+  Stream(uint16_t tag, uint16_t channels, uint32_t bufferSize, bool withCallback = true, uint16_t bits = 16) {
     const test::Bytes noExtra;
-    test::Bytes format = test::formatBody(tag, channels, 22050, 16, &noExtra);
+    test::Bytes format = test::formatBody(tag, channels, 22050, bits, &noExtra);
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[bufferSize]());
     uint32_t user = feedCount++ % 16;
     feeds[user] = &feed;
     source = std::make_unique<StreamWaveSource>(std::move(buffer), bufferSize, copyWaveFormat(format.data()),
-                                                withCallback ? fillFrom : nullptr, user);
+                                                withCallback ? bits == 24 ? fill24 : fillFrom : nullptr, user);
   }
   int create() { return source->createReader(floatEngine(), a.data(), b.data(), reader); }
   int fetch(int wanted) {
@@ -118,12 +129,31 @@ TEST(StreamWaveReader, AnyTagIsReadAsItsWidthSaysAndUnreadableWidthsAreRefused) 
   EXPECT_EQ(silent.fetch(256), 32);
 
   const test::Bytes noExtra;
-  test::Bytes format24 = test::formatBody(1, 1, 22050, 24, &noExtra);
-  StreamWaveSource wide(std::unique_ptr<uint8_t[]>(new uint8_t[96]), 96, copyWaveFormat(format24.data()), nullptr, 0);
+  test::Bytes format12 = test::formatBody(1, 1, 22050, 12, &noExtra);
+  StreamWaveSource narrow(std::unique_ptr<uint8_t[]>(new uint8_t[96]), 96, copyWaveFormat(format12.data()), nullptr, 0);
   std::vector<float> a(256), b(256);
   std::unique_ptr<WaveReader> reader;
-  EXPECT_EQ(wide.createReader(floatEngine(), a.data(), b.data(), reader), HXMixError_NoConversion);
+  EXPECT_EQ(narrow.createReader(floatEngine(), a.data(), b.data(), reader), HXMixError_NoConversion);
   EXPECT_EQ(reader, nullptr);
+}
+
+TEST(StreamWaveReader, WideIntegerStreamsAreDeliveredAsFloats) {
+  Stream stream(1, 2, 602, true, 24); // 100 stereo frames of 24 bits per buffer, 2 bytes left over
+  ASSERT_EQ(stream.create(), 0);
+  EXPECT_EQ(stream.reader->format().formatTag, formatTagFloat);
+  EXPECT_EQ(stream.reader->kind(), SampleKind::Float32);
+  for (int pass = 0; pass < 2; ++pass) {
+    SampleSpan left, right;
+    int frames = 256;
+    stream.reader->fetchStereo(left, right, frames, WaveReader::unchangedPitch, 0);
+    ASSERT_EQ(frames, 100);
+    for (int f = 0; f < frames; f += 33) {
+      int sample = 200 * pass + 2 * f - 50;
+      EXPECT_EQ(static_cast<const float *>(left.data)[f], float(sample) / 2048) << f;
+      EXPECT_EQ(static_cast<const float *>(right.data)[f], float(sample + 1) / 2048) << f;
+    }
+  }
+  EXPECT_EQ(stream.feed.requests, std::vector<uint32_t>(2, 600));
 }
 
 } // namespace
