@@ -62,10 +62,18 @@ Vector3 fromPolarForm(const PolarPosition &polar) {
   return {float(std::sin(a) * flat), float(std::cos(a) * flat), float(std::sin(e) * polar.range)};
 }
 
+// Whole degrees as the status bar prints them: an angle a hair below zero
+// (or a -0 from atan2) reads 0, not "-0".
+double wholeDegrees(float degrees) {
+  double rounded = std::nearbyint(double(degrees));
+  return rounded == 0 ? 0.0 : rounded;
+}
+
 std::string positionText(const Vector3 &p) {
   PolarPosition polar = polarForm(p);
   char text[64];
-  std::snprintf(text, sizeof text, "%5.2f %4.0f %3.0f", polar.range, polar.azimuth, polar.elevation);
+  std::snprintf(text, sizeof text, "%5.2f %4.0f %3.0f", double(polar.range), wholeDegrees(polar.azimuth),
+                wholeDegrees(polar.elevation));
   return text;
 }
 
