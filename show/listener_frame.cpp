@@ -22,6 +22,13 @@ void rotate(Vector3 &a, Vector3 &b, float degrees) {
   b = newB;
 }
 
+// Whole degrees as the status bar prints them: an angle a hair below zero
+// (or a -0 from atan2) reads 0, not "-0".
+double wholeDegrees(float degrees) {
+  double rounded = std::nearbyint(double(degrees));
+  return rounded == 0 ? 0.0 : rounded;
+}
+
 } // namespace
 
 Vector3 toWorld(const Orientation &axes, const Vector3 &position, const Vector3 &p) {
@@ -60,13 +67,6 @@ Vector3 fromPolarForm(const PolarPosition &polar) {
   double a = polar.azimuth * degree, e = polar.elevation * degree;
   float flat = float(std::cos(e) * polar.range);
   return {float(std::sin(a) * flat), float(std::cos(a) * flat), float(std::sin(e) * polar.range)};
-}
-
-// Whole degrees as the status bar prints them: an angle a hair below zero
-// (or a -0 from atan2) reads 0, not "-0".
-double wholeDegrees(float degrees) {
-  double rounded = std::nearbyint(double(degrees));
-  return rounded == 0 ? 0.0 : rounded;
 }
 
 std::string positionText(const Vector3 &p) {
