@@ -20,7 +20,8 @@ INT_PTR CALLBACK aboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return TRUE;
   }
   case WM_COMMAND:
-    if (LOWORD(wParam) == IDOK)
+    // Esc (IDCANCEL) closes the box as OK does.
+    if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
       PostMessageA(dialog, WM_CLOSE, 0, 0);
     return TRUE;
   case WM_CLOSE:

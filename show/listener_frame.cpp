@@ -22,6 +22,13 @@ void rotate(Vector3 &a, Vector3 &b, float degrees) {
   b = newB;
 }
 
+// Whole degrees as the status bar prints them: an angle a hair below zero
+// (or a -0 from atan2) reads 0, not "-0".
+double wholeDegrees(float degrees) {
+  double rounded = std::nearbyint(double(degrees));
+  return rounded == 0 ? 0.0 : rounded;
+}
+
 } // namespace
 
 Vector3 toWorld(const Orientation &axes, const Vector3 &position, const Vector3 &p) {
@@ -65,7 +72,8 @@ Vector3 fromPolarForm(const PolarPosition &polar) {
 std::string positionText(const Vector3 &p) {
   PolarPosition polar = polarForm(p);
   char text[64];
-  std::snprintf(text, sizeof text, "%5.2f %4.0f %3.0f", polar.range, polar.azimuth, polar.elevation);
+  std::snprintf(text, sizeof text, "%5.2f %4.0f %3.0f", double(polar.range), wholeDegrees(polar.azimuth),
+                wholeDegrees(polar.elevation));
   return text;
 }
 

@@ -94,6 +94,10 @@ int ShowFrame::beginDrag(int source, int axes) {
     if (!chooseFile(false, IDS_WAVE_TITLE, IDS_WAVE_FILTER, waveName, sizeof waveName))
       return 0;
     setSourceFiles(source, waveName, imageName);
+    // The modal chooser had the pointer and its button, so the drag ends
+    // with it; the source, now with its wave, plays if it is in the room.
+    syncSourcePlayback(source);
+    return 0;
   }
   pathStart = timeGetTime();
   recordingPath = &paths[source];
@@ -239,8 +243,7 @@ void ShowFrame::setPositions() {
       channels[i].setSourcePosition(sourcePositions[i]);
   }
   redrawSources();
-  for (int i = 0; i < sourceCount; ++i)
-    syncSourcePlayback(i);
+  syncAllSources();
 }
 
 void ShowFrame::setPlacement(int command) {
@@ -263,8 +266,7 @@ void ShowFrame::setRoomSize(int command) {
     InvalidateRect(view->window, nullptr, TRUE);
     UpdateWindow(view->window);
   }
-  for (int i = 0; i < sourceCount; ++i)
-    syncSourcePlayback(i);
+  syncAllSources();
 }
 
 void ShowFrame::showState(int command, bool on) {
@@ -337,12 +339,19 @@ void ShowFrame::turn(const Orientation &turned) {
   listenerUp = turned.up;
   mixerSucceeded(HXWaveMixSetListenerOrientation(session(), &listenerFront, &listenerUp, 0));
   redrawSources();
+  syncAllSources();
 }
 
 void ShowFrame::moveListener(float metres) {
   listenerPosition = toWorld(orientation(), listenerPosition, {0, metres, 0});
   mixerSucceeded(HXWaveMixSetListenerPosition(session(), &listenerPosition, 0));
   redrawSources();
+  syncAllSources();
+}
+
+void ShowFrame::syncAllSources() {
+  for (int i = 0; i < sourceCount; ++i)
+    syncSourcePlayback(i);
 }
 
 void ShowFrame::redrawSources() {
@@ -409,7 +418,9 @@ void ShowFrame::startMixer() {
     showMixerError();
     delete mixer;
     mixer = nullptr;
-    PostQuitMessage(0);
+    // The show cannot run without its session: the program ends, and says
+    // so in its exit code.
+    PostQuitMessage(1);
     return;
   }
   mixerSucceeded(HXWaveMixActivate(session(), 1));

@@ -76,6 +76,8 @@ private:
   void turn(const Orientation &turned);
   void moveListener(float metres);
   void startSource(int source);
+  // Starts the sources that are now inside the room, stops the others.
+  void syncAllSources();
   bool toggleOption(uint32_t bit);
   void setOption(uint32_t bit, bool on);
   bool testOption(uint32_t bit);

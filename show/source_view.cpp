@@ -41,10 +41,16 @@ void OffscreenBuffer::release() {
 }
 
 int SourceView::hitTest(int x, int y) {
+  // A click on a disc takes the disc drawn on top there; sprites are drawn
+  // source 8 first, so the lowest number lies on top. Elsewhere the nearest
+  // centre within 100 pixels wins, the lower number on a tie.
   int nearest = -1;
   double best = 100.0;
   for (int i = 0; i < sourceCount; ++i) {
     double distance = std::hypot(double(sprites[i].x - x), double(sprites[i].y - y));
+    RECT r = sprites[i].screenRect();
+    if (distance < double(r.right - r.left) / 2)
+      return i;
     if (distance < best) {
       best = distance;
       nearest = i;
@@ -92,7 +98,7 @@ void SourceView::endUpdate() {
     // Each sprite covers its whole rectangle, so the new places need no
     // background of their own.
     SelectClipRgn(composition.dc, nullptr);
-    drawSprites(composition.dc, false);
+    drawSprites(composition.dc);
     HDC dc = GetDC(window);
     HPALETTE old = SelectPalette(dc, palette, FALSE);
     RealizePalette(dc);
@@ -189,16 +195,16 @@ void SourceView::onPaint() {
     BitBlt(background.dc, 0, 0, width, height, dc, 0, 0, SRCCOPY);
     SelectClipRgn(background.dc, nullptr);
   }
-  drawSprites(dc, true);
+  drawSprites(dc);
   SelectPalette(dc, old, FALSE);
   EndPaint(window, &paint);
   DeleteObject(updated);
 }
 
-void SourceView::drawSprites(HDC dc, bool firstOnTop) {
+void SourceView::drawSprites(HDC dc) {
   HDC source = CreateCompatibleDC(dc);
-  for (int n = 0; n < sourceCount; ++n) {
-    const SourceSprite &sprite = sprites[firstOnTop ? sourceCount - 1 - n : n];
+  for (int i = sourceCount - 1; i >= 0; --i) {
+    const SourceSprite &sprite = sprites[i];
     if (!sprite.visible || !sprite.bitmap)
       continue;
     HGDIOBJ old = SelectObject(source, sprite.bitmap);

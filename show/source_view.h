@@ -78,8 +78,8 @@ public:
 protected:
   // Draws the view's name centred on x, its top at y.
   void drawText(HDC dc, const char *text, int x, int y);
-  // Source 8 first when source 1 is to lie on top, else source 1 first.
-  void drawSprites(HDC dc, bool firstOnTop);
+  // Source 8 first, so that source 1 lies on top, as hitTest picks them.
+  void drawSprites(HDC dc);
   void releaseBuffers();
   void addToDirtyRegion(const SourceSprite &sprite);
 

@@ -15,7 +15,9 @@ LONG toPixel(int centre, int radius, float metres, float sign) {
   return LONG(std::floor(float(centre) + sign * float(radius) * metres / half + 0.5f));
 }
 
-float toMetres(int pixel, int centre, int radius) { return half * float(pixel - centre) / float(radius); }
+// Metres from pixel `from` to pixel `to`. Each view subtracts in the order
+// its axis runs, so a pixel on the centre line gives +0, never -0.
+float toMetres(int from, int to, int radius) { return half * float(to - from) / float(radius); }
 
 // A polygon of points relative to its anchor.
 void polygon(HDC dc, int anchorX, int anchorY, std::initializer_list<POINT> points) {
@@ -44,9 +46,7 @@ void TopView::drawListener(HDC dc) {
 
 void TopView::drawLabel(HDC dc) { drawText(dc, "Top View", width - 40, 6); }
 int TopView::dragAxes() { return AxesXY; }
-Vector3 TopView::pixelToMetres(int x, int y) {
-  return {toMetres(x, centreX, radius), -toMetres(y, centreY, radius), 0};
-}
+Vector3 TopView::pixelToMetres(int x, int y) { return {toMetres(centreX, x, radius), toMetres(y, centreY, radius), 0}; }
 POINT TopView::metresToPixel(float x, float y, float) {
   return {toPixel(centreX, radius, x, 1), toPixel(centreY, radius, y, -1)};
 }
@@ -66,7 +66,7 @@ void BackView::drawListener(HDC dc) {
 void BackView::drawLabel(HDC dc) { drawText(dc, "Back View", width - 50, 6); }
 int BackView::dragAxes() { return AxesXZ; }
 Vector3 BackView::pixelToMetres(int x, int y) {
-  return {toMetres(x, centreX, radius), 0, -toMetres(y, centreY, radius)};
+  return {toMetres(centreX, x, radius), 0, toMetres(y, centreY, radius)};
 }
 POINT BackView::metresToPixel(float x, float, float z) {
   return {toPixel(centreX, radius, x, 1), toPixel(centreY, radius, z, -1)};
@@ -86,7 +86,7 @@ void SideView::drawListener(HDC dc) {
 void SideView::drawLabel(HDC dc) { drawText(dc, "Side View", width - 50, 6); }
 int SideView::dragAxes() { return AxesYZ; }
 Vector3 SideView::pixelToMetres(int x, int y) {
-  return {0, -toMetres(x, centreX, radius), -toMetres(y, centreY, radius)};
+  return {0, toMetres(x, centreX, radius), toMetres(y, centreY, radius)};
 }
 POINT SideView::metresToPixel(float, float y, float z) {
   return {toPixel(centreX, radius, y, -1), toPixel(centreY, radius, z, -1)};

@@ -1,6 +1,7 @@
 // Draws the show's pictures into a folder at build time: the toolbar strip,
 // the eight source sprites (numbered discs) and the program icon, as
 // 16-colour Windows bitmaps and an icon file.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +30,33 @@ enum Colour : uint8_t {
   White
 };
 
-constexpr uint8_t palette[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+using Palette = std::array<std::array<uint8_t, 3>, 16>;
+
+constexpr Palette palette = {{{0, 0, 0},
+                              {128, 0, 0},
+                              {0, 128, 0},
+                              {128, 128, 0},
+                              {0, 0, 128},
+                              {128, 0, 128},
+                              {0, 128, 128},
+                              {192, 192, 192},
+                              {128, 128, 128},
+                              {255, 0, 0},
+                              {0, 255, 0},
+                              {255, 255, 0},
+                              {0, 0, 255},
+                              {255, 0, 255},
+                              {0, 255, 255},
+                              {255, 255, 255}}};
+
+// The sprites' own colour table: the views' grey in the place of the grey
+// the discs do not use, for their corners.
+constexpr uint8_t ViewGrey = Grey;
+constexpr Palette spritePalette = [] {
+  Palette colours = palette;
+  colours[ViewGrey] = {210, 210, 210};
+  return colours;
+}();
 
 struct Canvas {
   int width, height;
@@ -97,7 +121,7 @@ void put32(std::vector<uint8_t> &out, uint32_t v) {
 
 // BITMAPINFOHEADER, palette and 4-bit rows from the bottom up; an icon's
 // image doubles its height and adds the transparency mask.
-std::vector<uint8_t> dib(const Canvas &canvas, bool withMask) {
+std::vector<uint8_t> dib(const Canvas &canvas, bool withMask, const Palette &colours) {
   std::vector<uint8_t> out;
   int rowBytes = ((canvas.width + 7) / 8) * 4, maskBytes = ((canvas.width + 31) / 32) * 4;
   put32(out, 40);
@@ -111,7 +135,7 @@ std::vector<uint8_t> dib(const Canvas &canvas, bool withMask) {
   put32(out, 2835);
   put32(out, 16);
   put32(out, 16);
-  for (const uint8_t *rgb : palette) {
+  for (const auto &rgb : colours) {
     out.push_back(rgb[2]);
     out.push_back(rgb[1]);
     out.push_back(rgb[0]);
@@ -142,8 +166,8 @@ bool write(const std::string &path, const std::vector<uint8_t> &bytes) {
   return std::fclose(file) == 0 && ok;
 }
 
-bool writeBitmap(const std::string &path, const Canvas &canvas) {
-  std::vector<uint8_t> image = dib(canvas, false), out;
+bool writeBitmap(const std::string &path, const Canvas &canvas, const Palette &colours = palette) {
+  std::vector<uint8_t> image = dib(canvas, false, colours), out;
   out.push_back('B');
   out.push_back('M');
   put32(out, uint32_t(14 + image.size()));
@@ -154,7 +178,7 @@ bool writeBitmap(const std::string &path, const Canvas &canvas) {
 }
 
 bool writeIcon(const std::string &path, const Canvas &canvas) {
-  std::vector<uint8_t> image = dib(canvas, true), out;
+  std::vector<uint8_t> image = dib(canvas, true, palette), out;
   put16(out, 0);
   put16(out, 1);
   put16(out, 1);
@@ -217,8 +241,8 @@ Canvas toolbar() {
 // Source i as a coloured disc with its number.
 Canvas sprite(int source) {
   constexpr uint8_t colours[8] = {Red, Lime, Blue, Yellow, Fuchsia, Aqua, Olive, Teal};
-  // Silver corners: next to the grey of the views, the discs look round.
-  Canvas canvas(20, 20, Silver);
+  // The corners have the views' grey, so that only the disc shows.
+  Canvas canvas(20, 20, ViewGrey);
   canvas.ring(20, 20, 0, 19, Black);
   canvas.ring(20, 20, 0, 16, colours[source]);
   uint8_t ink = colours[source] == Blue || colours[source] == Olive || colours[source] == Teal ? White : Black;
@@ -254,7 +278,7 @@ int main(int argc, char **argv) {
   std::string folder = std::string(argv[1]) + "/";
   bool ok = writeBitmap(folder + "toolbar.bmp", toolbar()) && writeIcon(folder + "show.ico", icon());
   for (int i = 0; i < 8 && ok; ++i)
-    ok = writeBitmap(folder + "source" + std::to_string(i + 1) + ".bmp", sprite(i));
+    ok = writeBitmap(folder + "source" + std::to_string(i + 1) + ".bmp", sprite(i), spritePalette);
   if (!ok)
     std::fprintf(stderr, "draw_art: cannot write into %s\n", argv[1]);
   return ok ? 0 : 1;

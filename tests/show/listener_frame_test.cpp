@@ -35,8 +35,20 @@ TEST(ListenerFrame, PolarFormsOfTheAxes) {
 }
 
 TEST(ListenerFrame, PositionTextShowsRangeAzimuthElevation) {
-  EXPECT_EQ(positionText({3, 0, 0}), " 3.00   90   0");
-  EXPECT_EQ(positionText({0, -1, 1}), " 1.41  180  45");
+  struct Case {
+    Vector3 point;
+    const char *text;
+  } cases[] = {
+      {{3, 0, 0}, " 3.00   90   0"},
+      {{0, -1, 1}, " 1.41  180  45"},
+      // Angles that round to zero from below, and -0 itself, read 0.
+      {{-2.59f, -1.5f, -0.0f}, " 2.99 -120   0"},
+      {{-0.0f, 2, -0.01f}, " 2.00    0   0"},
+      {{-0.01f, 2, 0}, " 2.00    0   0"},
+      {{-0.02f, 2, -0.02f}, " 2.00   -1  -1"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(positionText(c.point), c.text);
 }
 
 TEST(ListenerFrame, TurnsRebuildTheAxes) {

@@ -3,7 +3,7 @@
 # the right, with the real pointer, while the show plays into a sink that
 # hears nothing else. Before the drag the sink is silent; with the source in
 # the room it carries sound; with the source on the right the right channel
-# carries more of it than the left.
+# carries more of it than the left. The disc shows without a square around it.
 # Usage: drag_scenario.sh KV95SHOW.EXE LOCATE_VIEW.EXE (in the test's folder)
 set -euo pipefail
 show=$1 locate=$2
@@ -64,6 +64,16 @@ echo "RMS left/right: before the drag $silent_left/$silent_right," \
 grey=$(convert "$work/screenshot.png" -fill black +opaque 'rgb(210,210,210)' -fill white -opaque 'rgb(210,210,210)' \
   -format '%[fx:mean]' info:)
 echo "view grey covers $grey of the screen"
+# The disc of source 1 where the drag left it: its corners have the view's
+# grey, so no square shows around it.
+read -r disc_x disc_y <<<"$(pixel 3 2)"
+disc=$(convert "$work/screenshot.png" -format "%[pixel:p{$((disc_x - 5)),$disc_y}]" info:)
+odd_corners=0
+for corner in "-10 -10" "9 -10" "-10 9" "9 9"; do
+  read -r dx dy <<<"$corner"
+  colour=$(convert "$work/screenshot.png" -format "%[pixel:p{$((disc_x + dx)),$((disc_y + dy))}]" info:)
+  [ "$colour" = "srgb(210,210,210)" ] || { echo "disc corner at $dx,$dy: $colour"; odd_corners=$((odd_corners + 1)); }
+done
 
 failed=0
 check() {
@@ -74,4 +84,6 @@ check "silent before the drag" "$silent_left < 0.001 && $silent_right < 0.001"
 check "sound with the source in the room" "$centre_left > 0.01 && $centre_right > 0.01"
 check "right louder than left with the source on the right" "$right_right > 1.5 * $right_left"
 check "the window shows the views" "$grey > 0.2"
+check "source 1's red disc where the drag ended" "$([ "$disc" = "srgb(255,0,0)" ] && echo 1 || echo 0)"
+check "the disc's corners have the view's grey" "$odd_corners == 0"
 exit $failed

@@ -345,5 +345,25 @@ TEST_F(Dialogs, AboutShowsTheVersionAndWhetherDirectSoundPlays) {
   }
 }
 
+TEST_F(Dialogs, AboutClosesOnEscape) {
+  start();
+  bool closedByEscape = false;
+  {
+    DialogDriver driver("About KV95Show", [&](HWND dialog) {
+      // The key as the dialog's own loop gets it, which makes it IDCANCEL.
+      PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYUP, VK_ESCAPE, 0);
+      for (int i = 0; i < 200 && IsWindow(dialog); ++i)
+        Sleep(10);
+      closedByEscape = !IsWindow(dialog);
+      if (!closedByEscape)
+        press(dialog, IDOK);
+    });
+    command(ID_ABOUT);
+    EXPECT_TRUE(driver.found);
+  }
+  EXPECT_TRUE(closedByEscape);
+}
+
 } // namespace
 } // namespace show::test

@@ -114,12 +114,13 @@ protected:
   }
 
   // Handles what the windows have queued (paints included), as the main
-  // loop would; a quit request is noted.
+  // loop would; a quit request is noted with its exit code.
   void pump() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         quitRequested = true;
+        exitCode = int(message.wParam);
         continue;
       }
       TranslateMessage(&message);
@@ -153,6 +154,7 @@ protected:
   std::unique_ptr<ShowProgram> program;
   std::string recording;
   bool quitRequested = false;
+  int exitCode = -1;
   std::string userKeyPath;
   HKEY userKey = nullptr;
 };

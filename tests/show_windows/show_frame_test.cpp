@@ -41,6 +41,7 @@ TEST_F(Frame, NoSoundOutputShowsTheErrorAndEndsTheProgram) {
   EXPECT_EQ(prompts.messages[0].first, text);
   EXPECT_EQ(prompts.messages[0].second, "Kavrel95 Error");
   EXPECT_TRUE(quitRequested);
+  EXPECT_EQ(exitCode, 1); // a failure, after the box
 }
 
 TEST_F(Frame, CrossoverAndEnhancedRearAreCoupled) {
@@ -298,6 +299,7 @@ TEST_F(Frame, ExitEndsTheSessionAndTheProgram) {
   EXPECT_FALSE(IsWindow(program->mainWindow));
   pump();
   EXPECT_TRUE(quitRequested);
+  EXPECT_EQ(exitCode, 0);
 }
 
 } // namespace

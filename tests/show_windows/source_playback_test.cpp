@@ -83,7 +83,6 @@ TEST_F(Sources, RoomChangeSynchronisesEverySource) {
   // inside that one, but not inside the small one.
   for (int i = 0; i < 16; ++i)
     key(VK_UP);
-  EXPECT_FALSE(playing(3)); // moving the listener alone synchronises nothing
   click(ID_LARGE_ROOM);
   pump();
   EXPECT_TRUE(playing(3));
@@ -95,6 +94,35 @@ TEST_F(Sources, RoomChangeSynchronisesEverySource) {
   click(ID_MEDIUM_ROOM);
 }
 
+TEST_F(Sources, ListenerMovesStartAndStopSourcesByTheRoom) {
+  giveWave(3);
+  giveWave(4);
+  start();
+  // Sources 4 and 5 lie 0.71 m either side of straight ahead, 5.1 m away;
+  // the medium room reaches 3.5 m.
+  struct Step {
+    int key, presses;
+    bool inside;
+  } steps[] = {
+      {VK_UP, 17, true},     // 3.4 m ahead
+      {VK_DOWN, 7, false},   // 4.1 m ahead, 4.16 m away
+      {VK_RIGHT, 9, true},   // turned by 45 degrees: at most 3.4 m along either axis
+      {VK_LEFT, 9, false},   // turned back
+      {VK_HOME, 9, true},    // looked up by 45 degrees: 2.9 m ahead, 2.9 m below
+      {VK_DELETE, 18, true}, // rolled a quarter turn: 2.9 m ahead and to the left
+      {VK_NEXT, 18, true},   // rolled back
+      {VK_END, 9, false},    // looked down again
+  };
+  for (const Step &step : steps) {
+    for (int i = 0; i < step.presses; ++i)
+      key(step.key);
+    EXPECT_EQ(playing(3), step.inside) << step.key;
+    EXPECT_EQ(playing(4), step.inside) << step.key;
+    EXPECT_EQ(program->views[0]->isOutsideRoom(3), !step.inside) << step.key;
+  }
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(Sources, WaveChosenWhenDraggingASourceWithoutOne) {
   std::string wave = giveWave(6);
   RegDeleteTreeA(HKEY_CURRENT_USER, RegistryKey::path); // the file exists, the registry names nothing
@@ -102,8 +130,10 @@ TEST_F(Sources, WaveChosenWhenDraggingASourceWithoutOne) {
   prompts.answers = {""};
   EXPECT_EQ(frame().beginDrag(6, AxesXY), 0);
   EXPECT_EQ(frame().recordingPath, nullptr);
+  // The chooser ends the drag: no path records, the source has its wave.
   prompts.answers = {wave};
-  EXPECT_EQ(frame().beginDrag(6, AxesXY), 1);
+  EXPECT_EQ(frame().beginDrag(6, AxesXY), 0);
+  EXPECT_EQ(frame().recordingPath, nullptr);
   ASSERT_EQ(prompts.questions.size(), 2u);
   EXPECT_EQ(prompts.questions[1].title, "Open Wave File");
   EXPECT_EQ(prompts.questions[1].filter, "Wave Files (*.wav)|*.wav|");

@@ -42,17 +42,31 @@ TEST_F(Views, ClicksPickTheNearestSpriteWithin100Pixels) {
   EXPECT_EQ(side.hitTest(side.sprites[7].x, side.sprites[7].y), 0);
 }
 
-TEST_F(Views, ASourceWithoutAWaveAsksAndCancellingStartsNoDrag) {
+TEST_F(Views, ASourceWithoutAWaveAsksAndTheChooserEndsTheDrag) {
   start();
+  std::string wave = giveWave(4); // named after the start: source 5 has no wave yet
   SourceView &top = view(0);
-  prompts.answers = {""};
-  send(top, WM_LBUTTONDOWN, top.sprites[4].x, top.sprites[4].y);
-  ASSERT_EQ(prompts.questions.size(), 1u);
+  place(4, {0, 2, 0}); // inside the room
+  // Cancelled, then confirmed: neither leaves a drag behind the chooser.
+  for (const std::string &answer : {std::string(), wave}) {
+    prompts.answers = {answer};
+    send(top, WM_LBUTTONDOWN, top.sprites[4].x, top.sprites[4].y);
+    EXPECT_EQ(top.dragged, -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(frame().recordingPath, nullptr);
+    send(top, WM_MOUSEMOVE, top.centreX + 50, top.centreY);
+    EXPECT_EQ(frame().sourcePositions[4].y, 2.0f);
+    EXPECT_EQ(statusText(1), "");
+    // With its wave the source plays where it is.
+    EXPECT_EQ(playing(4), !answer.empty());
+  }
+  ASSERT_EQ(prompts.questions.size(), 2u);
   EXPECT_EQ(prompts.questions[0].title, "Open Wave File");
-  EXPECT_EQ(top.dragged, -1);
-  EXPECT_EQ(GetCapture(), nullptr);
-  send(top, WM_MOUSEMOVE, top.centreX, top.centreY);
-  EXPECT_EQ(frame().sourcePositions[4].y, initialSourcePosition(4).y);
+  EXPECT_NE(frame().waves[4].main, nullptr);
+  // The next click drags it.
+  send(top, WM_LBUTTONDOWN, top.sprites[4].x, top.sprites[4].y);
+  EXPECT_EQ(top.dragged, 4);
+  send(top, WM_LBUTTONUP, top.sprites[4].x, top.sprites[4].y);
 }
 
 TEST_F(Views, DragsMoveTheSourceInTheViewsTwoAxes) {
@@ -77,6 +91,47 @@ TEST_F(Views, DragsMoveTheSourceInTheViewsTwoAxes) {
   EXPECT_EQ(top.sprites[0].x, 10);
   EXPECT_EQ(top.sprites[0].y, top.height - 10);
   EXPECT_NEAR(inListenerFrame(0).z, 1.0f, 0.05f);
+}
+
+TEST_F(Views, DragsAlongTheCentreRowReadZeroElevation) {
+  giveWave(0);
+  start();
+  for (int i : {1, 2}) { // the Back and the Side view
+    SourceView &v = view(i);
+    send(v, WM_LBUTTONDOWN, v.sprites[0].x, v.sprites[0].y);
+    send(v, WM_MOUSEMOVE, v.centreX + v.radius / 2, v.centreY);
+    std::string text = statusText(1);
+    ASSERT_EQ(text.size(), 14u) << text;
+    EXPECT_EQ(text.substr(10), "   0") << i;
+    send(v, WM_LBUTTONUP, v.centreX + v.radius / 2, v.centreY);
+  }
+}
+
+TEST_F(Views, TheDiscOnTopIsTheDiscAClickTakes) {
+  start();
+  SourceView &top = view(0);
+  // Source 1's disc over source 2's, 8 pixels apart; the click lands 3
+  // pixels from source 2's centre, 5 from source 1's.
+  place(1, {0, 2, 0});
+  place(0, {8 * 5.0f / float(top.radius), 2, 0});
+  int x = top.sprites[1].x + 3, y = top.sprites[1].y;
+  ASSERT_EQ(top.sprites[0].x, x + 5);
+  EXPECT_EQ(top.hitTest(x, y), 0);
+  // Drawn so after an update and after a paint.
+  HDC screen = GetDC(top.window);
+  EXPECT_EQ(pixel(screen, x, y), red);
+  InvalidateRect(top.window, nullptr, TRUE);
+  UpdateWindow(top.window);
+  EXPECT_EQ(pixel(screen, x, y), red);
+  // Beside the discs the nearest centre within 100 pixels wins.
+  EXPECT_EQ(top.hitTest(x - 30, y), 1);
+  EXPECT_EQ(top.hitTest(x + 30, y), 0);
+  // A disc's corners have the view's grey.
+  RECT r = top.sprites[3].screenRect();
+  for (POINT corner :
+       {POINT{r.left, r.top}, POINT{r.right - 1, r.top}, POINT{r.left, r.bottom - 1}, POINT{r.right - 1, r.bottom - 1}})
+    EXPECT_EQ(pixel(screen, corner.x, corner.y), grey) << corner.x << "," << corner.y;
+  ReleaseDC(top.window, screen);
 }
 
 TEST_F(Views, AResizeKeepsEverySourceWhereItIsInMetres) {
