@@ -12,15 +12,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Holds a session's lock on a thread of its own, as a long mix step would,
-// until release().
+// Holds a session's lock on a thread of its own, as a device's pump in a
+// long mix step would, until release().
 class LockHolder {
 public:
-  explicit LockHolder(RecursiveLock &lock) {
-    thread_ = std::thread([this, &lock] {
-      LockScope scope(lock);
+  explicit LockHolder(MixSession &session) {
+    thread_ = std::thread([this, &session] {
+      RenderClient &client = Internals::renderClient(session);
+      bool entered = client.enterPump();
       held_.set_value();
       release_.get_future().wait();
+      if (entered)
+        client.leavePump();
     });
     held_.get_future().wait();
   }
@@ -113,7 +116,7 @@ TEST_F(SessionLock, SettersDoNotWaitForTheLockAndKeepTheirOrder) {
       EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, HXMixLoop_Forever, nullptr), 0u);
     setEverything(free, round);
     {
-      LockHolder holder(inside(held).lock());
+      LockHolder holder(inside(held));
       setEverything(held, round);
     }
     mix(held, 300);
@@ -128,7 +131,7 @@ TEST_F(SessionLock, SettersBeyondWhatTheMixHoldsWaitAndKeepTheirOrder) {
   HXSESSION s = open();
   ASSERT_TRUE(s);
   HXWaveMixOpenChannel(s, 0, 0);
-  LockHolder holder(inside(s).lock());
+  LockHolder holder(inside(s));
   std::thread setter([&] {
     for (int volume = 1; volume <= 1000; ++volume)
       EXPECT_EQ(HXWaveMixSetVolume(s, 0, 0, volume), 0u);
@@ -149,7 +152,7 @@ TEST_F(SessionLock, TwoClosesRacingBothReturn) {
   std::erase(sessions, s);
   std::future<uint32_t> first, second;
   {
-    LockHolder holder(inside(s).lock());
+    LockHolder holder(inside(s));
     first = std::async(std::launch::async, [s] { return HXWaveMixCloseSession(s); });
     second = std::async(std::launch::async, [s] { return HXWaveMixCloseSession(s); });
     // Time for both to reach the lock; the test holds without it too.
