@@ -9,7 +9,9 @@ namespace hx {
 // The session lock: a critical section that one thread may enter again while
 // it holds it, so callbacks can call back into the library. Threads enter in
 // the order they asked, so a thread that mixes back to back, leaving and
-// entering again at once, never starves the others.
+// entering again at once, never starves the others. A leave still touches
+// the lock after the next thread may have entered: the lock goes only once
+// every thread that used it has returned (a session's, after its last call).
 class RecursiveLock {
 public:
   void enter();
