@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <gtest/gtest.h>
 
 namespace {
 
