@@ -15,6 +15,7 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # No server reachable: a private one, found by PULSE_SERVER, with the sink.
 (
+  trap stop_sink EXIT
   export PULSE_SERVER=unix:$work/nothing-here/native
   start_sink "run_private_$$"
   [ -n "$sound_pid" ] || fail "no private server was started"
@@ -29,6 +30,7 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 # A server running: the sink is its module, unloaded again.
 if pactl info >/dev/null 2>&1; then
   (
+    trap stop_sink EXIT
     start_sink "run_shared_$$"
     if [ -z "${sink_module:-}" ] || [ -n "${sound_pid:-}" ]; then fail "the running server was not used"; fi
     stop_sink
