@@ -540,7 +540,10 @@ uint32_t HXWINAPI HXWaveMixGetInfoEx(MixInfoEx *info);
 /** The number of the most recent failure, which it then clears.
  * \return an HXMixError_ number; 0 when none failed since the last call */
 uint32_t HXWINAPI HXWaveMixGetLastError(void);
-/** The text of a last-error number.
+/** The text of a last-error number. On Linux the texts of
+ * HXMixError_NoWaveOutDevice, HXMixError_WaveOutOpen and HXMixError_NoDriver
+ * go on to name the ALSA device that the last session's creation or
+ * activation could not use, and ALSA's reason.
  * \param number an HXMixError_ number
  * \param buffer where the text goes, cut to fit and always terminated
  * \param size bytes at buffer, the terminating zero included

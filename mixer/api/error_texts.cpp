@@ -1,6 +1,7 @@
 #include "mixer/api/error_texts.h"
 
 #include "hxwavemix.h"
+#include "mixer/platform/device_failure.h"
 
 namespace hx {
 
@@ -59,6 +60,13 @@ const char *errorText(int number) {
     if (entry.number == number)
       return entry.text;
   return nullptr;
+}
+
+std::string deviceReason(int number) {
+  if (number != HXMixError_NoWaveOutDevice && number != HXMixError_WaveOutOpen && number != HXMixError_NoDriver)
+    return std::string();
+  std::string why = deviceFailure();
+  return why.empty() ? why : " " + why;
 }
 
 } // namespace hx

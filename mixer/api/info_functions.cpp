@@ -5,6 +5,7 @@
 #include "mixer/session/library_state.h"
 
 #include <cstring>
+#include <string>
 
 extern "C" {
 
@@ -26,22 +27,21 @@ uint32_t HXWINAPI HXWaveMixGetInfoEx(MixInfoEx *info) {
 uint32_t HXWINAPI HXWaveMixGetLastError(void) { return uint32_t(hx::takeLastError()); }
 
 uint32_t HXWINAPI HXWaveMixGetErrorText(int number, char *buffer, int size) {
-  const char *text = hx::errorText(number);
-  uint32_t result = text ? HXMixResult_NoError : HXMixResult_InvalidParam;
-  if (!text)
-    text = "Unknown error number.";
+  const char *known = hx::errorText(number);
+  uint32_t result = known ? HXMixResult_NoError : HXMixResult_InvalidParam;
   if (size <= 0) {
     hx::setLastError(HXMixError_BadValue);
     return HXMixResult_InvalidParam;
   }
-  std::size_t length = std::strlen(text);
+  std::string text = known ? known + hx::deviceReason(number) : "Unknown error number.";
+  std::size_t length = text.size();
   if (length > std::size_t(size) - 1)
     length = std::size_t(size) - 1;
   if (!hx::isReadableMemory(buffer, length + 1)) {
     hx::setLastError(HXMixError_BadPointer);
     return HXMixResult_InvalidParam;
   }
-  std::memcpy(buffer, text, length);
+  std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return result;
 }

@@ -4,6 +4,7 @@
 #include "mixer/output/direct_sound_device.h"
 #include "mixer/output/wave_out_device.h"
 #include "mixer/platform/audio_backend.h"
+#include "mixer/platform/device_failure.h"
 #include "mixer/platform/direct_sound_backend.h"
 #include "mixer/platform/module.h"
 #include "mixer/platform/wave_out_backend.h"
@@ -51,6 +52,8 @@ int createDirectSoundDevice(const MixConfig &config, const WaveFormat &format, u
 
 int selectOutputDevice(const MixConfig &config, ConfigFile &file, OutputDevice *&device) {
   device = nullptr;
+  // The reason of an earlier session's failure is not this one's.
+  clearDeviceFailure();
 
   if (int error = checkAudioBackend())
     return error;

@@ -1,9 +1,14 @@
 #include "hxwavemix.h"
 
 #include "mixer/api/legacy_config.h"
+#include "tests/support/test_env.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -53,6 +58,34 @@ TEST(ErrorText, EveryStoredNumberHasItsOwnText) {
     previous = text;
   }
 }
+
+#ifndef _WIN32
+// Natively a sound card that cannot be used is named with ALSA's reason;
+// the number stays, and a later failure of another kind reads plain again.
+TEST(ErrorText, NamesTheAlsaDeviceThatFailedAndWhy) {
+  const char *chosen = std::getenv("HXWAVEMIX_AUDIO");
+  std::optional<std::string> before = chosen ? std::optional<std::string>(chosen) : std::nullopt;
+  char plain[256], text[256];
+  HXWaveMixGetErrorText(HXMixError_NoWaveOutDevice, plain, sizeof plain);
+  hx::test::setEnv("HXWAVEMIX_AUDIO", "alsa:hx_no_such_device");
+  EXPECT_EQ(HXWaveMixInit(), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_NoWaveOutDevice));
+  HXWaveMixGetErrorText(HXMixError_NoWaveOutDevice, text, sizeof text);
+  EXPECT_EQ(std::string(text), std::string(plain) + " ALSA device \"hx_no_such_device\" cannot be opened: " +
+                                   std::strerror(ENOENT) + ".");
+  HXWaveMixGetErrorText(HXMixError_WaveOutOpen, text, sizeof text);
+  EXPECT_NE(std::strstr(text, "hx_no_such_device"), nullptr);
+  HXWaveMixGetErrorText(HXMixError_CannotOpen, text, sizeof text);
+  EXPECT_EQ(std::strstr(text, "ALSA"), nullptr);
+
+  hx::test::setEnv("HXWAVEMIX_AUDIO", "none");
+  EXPECT_EQ(HXWaveMixInit(), nullptr);
+  EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_NoWaveOutDevice));
+  HXWaveMixGetErrorText(HXMixError_NoWaveOutDevice, text, sizeof text);
+  EXPECT_STREQ(text, plain);
+  hx::test::setEnv("HXWAVEMIX_AUDIO", before ? before->c_str() : nullptr);
+}
+#endif
 
 TEST(ErrorText, UnknownNumbersAndShortBuffers) {
   char text[64] = {};

@@ -22,7 +22,7 @@ start_scenario() {
 
 stop_scenario() {
   [ -n "${parec_pid:-}" ] && kill -INT "$parec_pid" 2>/dev/null && wait "$parec_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
+  stop_wine
   kill "$display_pid" 2>/dev/null || true
   stop_sink
   rm -rf "$work/wine"

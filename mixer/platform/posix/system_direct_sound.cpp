@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "mixer/platform/looping_sound.h"
+#include "mixer/platform/posix/alsa_pcm.h"
 
 namespace hx {
 
@@ -49,8 +50,8 @@ public:
 
 protected:
   int32_t checkInitialize(const void *deviceGuid) override {
-    snd_pcm_t *pcm = nullptr;
-    if (deviceGuid || snd_pcm_open(&pcm, name_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    snd_pcm_t *pcm = deviceGuid ? nullptr : openAlsaPcm(name_);
+    if (!pcm)
       return dsResult::noDriver;
     snd_pcm_close(pcm);
     return dsResult::ok;
@@ -99,10 +100,9 @@ private:
     closePcm();
     const WaveFormat &f = buffer.format;
     snd_pcm_format_t sampleFormat = f.bitsPerSample == 8 ? SND_PCM_FORMAT_U8 : SND_PCM_FORMAT_S16_LE;
-    if (snd_pcm_open(&pcm_, name_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-      pcm_ = nullptr;
+    pcm_ = openAlsaPcm(name_);
+    if (!pcm_)
       return false;
-    }
     snd_pcm_sw_params_t *params;
     snd_pcm_sw_params_alloca(&params);
     if (snd_pcm_set_params(pcm_, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, f.channels, f.samplesPerSec, 1,

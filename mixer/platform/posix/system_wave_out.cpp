@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "mixer/platform/clock.h"
+#include "mixer/platform/posix/alsa_pcm.h"
 
 namespace hx {
 
@@ -49,14 +50,15 @@ public:
     if (format_.formatTag != formatTagPcm || sampleFormat == SND_PCM_FORMAT_UNKNOWN || format_.channels == 0 ||
         format_.blockAlign != format_.channels * format_.bitsPerSample / 8)
       return waveOutResult::badFormat;
-    if (snd_pcm_open(&pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-      pcm_ = nullptr;
+    pcm_ = openAlsaPcm(name);
+    if (!pcm_)
       return waveOutResult::badDeviceId;
-    }
-    if (snd_pcm_set_params(pcm_, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format_.channels,
-                           format_.samplesPerSec, 1, ringMicroseconds) < 0 ||
-        !startOnFirstFrame())
+    int code = snd_pcm_set_params(pcm_, sampleFormat, SND_PCM_ACCESS_RW_INTERLEAVED, format_.channels,
+                                  format_.samplesPerSec, 1, ringMicroseconds);
+    if (code < 0 || (code = startOnFirstFrame()) < 0) {
+      noteAlsaFailure(name, "does not take the format", code);
       return waveOutResult::badFormat;
+    }
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error &) {
@@ -105,11 +107,16 @@ private:
     uint64_t endFrame;
   };
 
-  bool startOnFirstFrame() {
+  // 0, or ALSA's negative error code.
+  int startOnFirstFrame() {
     snd_pcm_sw_params_t *params;
     snd_pcm_sw_params_alloca(&params);
-    return snd_pcm_sw_params_current(pcm_, params) >= 0 && snd_pcm_sw_params_set_start_threshold(pcm_, params, 1) >= 0 &&
-           snd_pcm_sw_params(pcm_, params) >= 0;
+    int code = snd_pcm_sw_params_current(pcm_, params);
+    if (code >= 0)
+      code = snd_pcm_sw_params_set_start_threshold(pcm_, params, 1);
+    if (code >= 0)
+      code = snd_pcm_sw_params(pcm_, params);
+    return code < 0 ? code : 0;
   }
 
   void giveBack(WaveHeader &header) {
@@ -226,8 +233,8 @@ public:
 
   // ALSA names one device; it counts when it can be opened now.
   int deviceCount() override {
-    snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, name_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    snd_pcm_t *pcm = openAlsaPcm(name_);
+    if (!pcm)
       return 0;
     snd_pcm_close(pcm);
     return 1;
