@@ -40,7 +40,7 @@ void SceneProgram::loadScene(uint32_t now) {
 void SceneProgram::pass(uint32_t now) {
   const float step = float(now - previous_) * 0.001f;
   rate_.count(now);
-  moveObjects(graphics_.app(), objects_, sounds_);
+  moveObjects(graphics_.app(), objects_, sounds_, step);
   graphics_.renderFrame(step, rate_.rate);
   if (!fullScreen_ && rate_.rate != shownRate_) {
     shownRate_ = rate_.rate;

@@ -236,7 +236,7 @@ TEST_F(NativeDemo, PresentedFrameIsTheRenderersPicture) {
   ASSERT_TRUE(scenerender::loadDemoScene(HX_SCENE_ASSETS, reference));
   scenerender::DemoView view(reference, width, height);
   for (int i = 0; i < passes; ++i) {
-    scenerender::moveObjects(reference);
+    scenerender::moveObjects(reference, float(40u) * 0.001f);
     reference.root.move(float(40u) * 0.001f);
   }
   view.viewport.clear();
