@@ -20,6 +20,11 @@ void FrameRate::count(uint32_t now) {
   }
 }
 
+uint32_t frameWait(uint32_t began, uint32_t now) {
+  const uint32_t gone = now - began; // the clock may wrap between the two
+  return gone < framePeriod ? framePeriod - gone : 0;
+}
+
 int objectOfCommand(int id) {
   for (int i = 0; i < objectCount; ++i)
     if (objectCommands[i] == id)

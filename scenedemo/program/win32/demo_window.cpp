@@ -144,8 +144,15 @@ bool DemoWindow::runPass() {
 }
 
 int DemoWindow::run() {
-  while (runPass()) {
+  // Sleep to the millisecond while the loop runs, not to the 15.6 ms tick.
+  timeBeginPeriod(1);
+  for (;;) {
+    const DWORD began = timeGetTime();
+    if (!runPass())
+      break;
+    Sleep(frameWait(began, timeGetTime()));
   }
+  timeEndPeriod(1);
   releaseAll();
   return exitCode;
 }
