@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
 #endif
+#include <X11/Xlib.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -472,35 +474,59 @@ TEST_F(NativeDemo, AMissingWaveIsReportedInThePictureUntilEnter) {
   EXPECT_NE(demo.statusText().find("Sound: off"), std::string::npos) << "Space went to the box";
 }
 
+// An Xvfb of the test's own, without a window manager, on a display number
+// of its own choice: servers of other programs on the machine may hold the
+// low numbers, and a number that turns out taken is given up for another.
+struct PrivateXServer {
+  std::string display; // empty when none would start
+  pid_t pid = -1;
+
+  PrivateXServer() {
+    std::srand(unsigned(getpid()));
+    for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+      const std::string name = ":" + std::to_string(200 + std::rand() % 700);
+      pid = fork();
+      if (pid == 0) {
+        if (int quiet = open("/dev/null", O_WRONLY); quiet >= 0)
+          dup2(quiet, 1), dup2(quiet, 2);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+        _exit(127);
+      }
+      // Up, ours (it has not ended) and letting clients in within 5 s.
+      for (int wait = 0; wait < 100 && display.empty(); ++wait) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) {
+          pid = -1; // ended: the number was taken
+          break;
+        }
+        if (Display *x = XOpenDisplay(name.c_str())) {
+          XCloseDisplay(x);
+          display = name;
+        } else {
+          SDL_Delay(50);
+        }
+      }
+      if (display.empty())
+        stop();
+    }
+  }
+  ~PrivateXServer() { stop(); }
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+
 // On an X server of the test's own, without a window manager, nothing
 // grants a full-screen request although SDL reports success: the program
 // sees it refused and stays in its window, at its size, with its status
 // line.
 TEST_F(NativeDemo, FullScreenRefusedOnXStaysInTheWindowIntact) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t server = fork();
-  if (server == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    if (int quiet = open("/dev/null", O_WRONLY); quiet >= 0)
-      dup2(quiet, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
-    _exit(127);
-  }
-  close(out[1]);
-  char number[16] = "";
-  const ssize_t got = read(out[0], number, sizeof number - 1);
-  close(out[0]);
-  struct Stop {
-    pid_t pid;
-    ~Stop() {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  } stop{server};
-  ASSERT_GT(got, 0) << "Xvfb did not start";
-  hx::test::setEnv("DISPLAY", (":" + std::string(number, std::size_t(std::strcspn(number, "\n")))).c_str());
+  PrivateXServer server;
+  ASSERT_FALSE(server.display.empty()) << "no Xvfb of our own";
+  hx::test::setEnv("DISPLAY", server.display.c_str());
   hx::test::setEnv("SDL_VIDEODRIVER", "x11");
 
   uint32_t now = 0;
