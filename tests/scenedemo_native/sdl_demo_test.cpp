@@ -528,6 +528,8 @@ TEST_F(NativeDemo, FullScreenRefusedOnXStaysInTheWindowIntact) {
   ASSERT_FALSE(server.display.empty()) << "no Xvfb of our own";
   hx::test::setEnv("DISPLAY", server.display.c_str());
   hx::test::setEnv("SDL_VIDEODRIVER", "x11");
+  // The software renderer's pixels straight to X, not through GL.
+  hx::test::setEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
 
   uint32_t now = 0;
   CallLog log;
@@ -568,6 +570,7 @@ TEST_F(NativeDemo, FullScreenRefusedOnXStaysInTheWindowIntact) {
     EXPECT_EQ(demo.statusText().rfind("Solid  Sound: off  FPS: ", 0), 0u) << demo.statusText();
   }
   hx::test::setEnv("DISPLAY", nullptr);
+  hx::test::setEnv("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
 }
 
 } // namespace hxdemo::test
