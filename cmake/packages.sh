@@ -7,10 +7,11 @@
 # programs that link it.
 library_packages=(cmake g++ pkgconf libasound2-dev)
 # hxdemo natively, and the OpenAL Soft side of tools/openal_compare.
-program_packages=(libsdl2-dev libopenal-dev)
+program_packages=(libsdl2-dev libopenal-dev libx11-dev)
 # The test builds and the release preset's benchmarks; sox writes the waves
-# of other tools that the wave tests read.
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev sox)
+# of other tools that the wave tests read; native hxdemo's tests start an
+# Xvfb of their own.
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev sox xvfb)
 fuzz_packages=(clang libclang-rt-14-dev)
 # The 32-bit Windows build and Wine with a display, a sound server and what
 # drives and records the programs.

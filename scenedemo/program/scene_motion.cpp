@@ -78,9 +78,10 @@ void buildObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds, Sce
   }
 }
 
-void moveObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds) {
+void moveObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds, float step) {
   if (!sounds.hasSound() || !app.landscape)
     return;
+  const float colourPasses = step * colourPassRate;
   int count = 0;
   for (int j = 0; j < objectCount; ++j) {
     SceneObject &object = objects.objects[std::size_t(j)];
@@ -91,7 +92,7 @@ void moveObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds) {
     if (object.flags & 0x80) {
       for (int c = 0; c < 3; ++c)
         if (object.flags & (1u << c)) {
-          object.colour[c] += object.step[c];
+          object.colour[c] += object.step[c] * colourPasses;
           if (object.colour[c] > 1.0f)
             object.colour[c] = object.reset[c];
         }

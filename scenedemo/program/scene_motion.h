@@ -9,8 +9,14 @@ namespace hxdemo {
 // Background, the landscape's texture (the "TEXTURE" resource), and the
 // eight objects with their sounds, colours, spins and parked fliers.
 void buildObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds, SceneWindow &window);
-// Colours pulse, fliers leave the square and are launched again.
-void moveObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds);
+// The colour steps were made for a frame loop of this many passes a
+// second; each pass takes its share of them, so the cubes and saucers pulse
+// alike at any frame rate.
+constexpr float colourPassRate = 30;
+
+// Colours pulse by the step's share of colour passes, fliers leave the
+// square and are launched again.
+void moveObjects(SceneApp &app, SceneObjects &objects, SceneSounds &sounds, float step);
 
 // Each sets the camera's whole velocity (moving, climbing) or its whole
 // rotation (turning, pitching).

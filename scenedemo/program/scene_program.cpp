@@ -20,6 +20,11 @@ void FrameRate::count(uint32_t now) {
   }
 }
 
+uint32_t frameWait(uint32_t began, uint32_t now) {
+  const uint32_t gone = now - began; // the clock may wrap between the two
+  return gone < framePeriod ? framePeriod - gone : 0;
+}
+
 int objectOfCommand(int id) {
   for (int i = 0; i < objectCount; ++i)
     if (objectCommands[i] == id)
@@ -40,7 +45,7 @@ void SceneProgram::loadScene(uint32_t now) {
 void SceneProgram::pass(uint32_t now) {
   const float step = float(now - previous_) * 0.001f;
   rate_.count(now);
-  moveObjects(graphics_.app(), objects_, sounds_);
+  moveObjects(graphics_.app(), objects_, sounds_, step);
   graphics_.renderFrame(step, rate_.rate);
   if (!fullScreen_ && rate_.rate != shownRate_) {
     shownRate_ = rate_.rate;

@@ -19,6 +19,14 @@ struct FrameRate {
   void count(uint32_t now);
 };
 
+// After each pass the frame loop waits until a frame period has gone since
+// the pass began (where the display has not made it wait already): the
+// program then takes of the processor what drawing needs, at most about
+// sixty frames a second, and a late pass is not made up for.
+constexpr uint32_t framePeriod = 16; // ms
+// The milliseconds to wait after a pass that began at began, at now.
+uint32_t frameWait(uint32_t began, uint32_t now);
+
 // The scene program without its window system: startup after the window
 // exists, one pass of the frame loop, the commands and the camera keys.
 class SceneProgram {

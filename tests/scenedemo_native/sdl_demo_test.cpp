@@ -1,15 +1,26 @@
 #include "scenedemo/program/native/sdl_demo.h"
 
 #include "demo_scene.h"
+#include "scenedemo/program/native/display_cover.h"
+#include "tests/scenedemo_program/program_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <X11/Xlib.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace hxdemo::test {
@@ -35,6 +46,10 @@ protected:
     hx::test::setEnv("ALSOFT_CONF", config.c_str());
     hx::test::setEnv("SDL_VIDEODRIVER", "dummy");
     hx::test::setEnv("SDL_RENDER_DRIVER", "software");
+    // No box of a real window system may wait for an answer here.
+    hx::test::setEnv("DISPLAY", nullptr);
+    hx::test::setEnv("WAYLAND_DISPLAY", nullptr);
+    origin_ = std::filesystem::current_path();
     std::filesystem::current_path(HX_SCENE_ASSETS);
   }
 
@@ -62,6 +77,7 @@ protected:
   }
 
   std::string recording_;
+  std::filesystem::path origin_; // the test's own folder
 };
 
 using Span = std::vector<float>;
@@ -142,6 +158,27 @@ void press(SDL_Keycode key, uint16_t mod = KMOD_NONE) {
   SDL_PushEvent(&down);
   SDL_PushEvent(&up);
 }
+
+// What the window shows, as ARGB pixels of the renderer's output.
+struct Shown {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  explicit Shown(SDL_Renderer *renderer) {
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+  }
+  // The share of the pixels of the rectangle that have the colour.
+  double share(int left, int top, int right, int bottom, uint32_t colour) const {
+    int hits = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        hits += pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] == colour;
+    return double(hits) / double((right - left) * (bottom - top));
+  }
+};
+
+constexpr uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu, green = 0xFF00FF00u;
 
 } // namespace
 
@@ -236,7 +273,7 @@ TEST_F(NativeDemo, PresentedFrameIsTheRenderersPicture) {
   ASSERT_TRUE(scenerender::loadDemoScene(HX_SCENE_ASSETS, reference));
   scenerender::DemoView view(reference, width, height);
   for (int i = 0; i < passes; ++i) {
-    scenerender::moveObjects(reference);
+    scenerender::moveObjects(reference, float(40u) * 0.001f);
     reference.root.move(float(40u) * 0.001f);
   }
   view.viewport.clear();
@@ -339,6 +376,201 @@ TEST_F(NativeDemo, KeysReachTheCommandsAndTheCamera) {
   for (; passes < 5 && demo.runPass(); ++passes)
     now += 40;
   EXPECT_EQ(passes, 1);
+}
+
+// Ctrl+F on a display that grants it: the 640 x 480 picture fills the
+// display with the rate in green at (560, 460) and no status line; Ctrl+F
+// again gives the window back as it was.
+TEST_F(NativeDemo, FullScreenShowsTheWholePictureWithItsRate) {
+  uint32_t now = 0;
+  SdlDemo demo;
+  demo.clock = [&] { return now; };
+  ASSERT_TRUE(demo.create());
+  auto pass = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      now += 40;
+      ASSERT_TRUE(demo.runPass());
+    }
+  };
+  pass(2);
+  press(SDLK_f, KMOD_LCTRL);
+  pass(30);
+  ASSERT_TRUE(demo.program().fullScreen());
+  EXPECT_TRUE(SDL_GetWindowFlags(demo.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_TRUE(coversItsDisplay(demo.window()));
+  const scene::Device &device = *demo.program().graphics().app().device;
+  EXPECT_EQ(device.getWidth(), 640);
+  EXPECT_EQ(device.getHeight(), 480);
+  {
+    const Shown shown(demo.renderer());
+    const double x = shown.width / 640.0, y = shown.height / 480.0;
+    EXPECT_GT(shown.share(int(560 * x), int(460 * y), int(620 * x), int(467 * y), green), 0.15) << "FPS: 25";
+    EXPECT_EQ(shown.share(0, int(470 * y), int(300 * x), shown.height, white), 0.0) << "no status line";
+    EXPECT_GT(1 - shown.share(0, 0, shown.width, int(440 * y), black), 0.5) << "the scene";
+  }
+  press(SDLK_f, KMOD_LCTRL);
+  pass(2);
+  EXPECT_FALSE(demo.program().fullScreen());
+  int width = 0, height = 0;
+  SDL_GetWindowSize(demo.window(), &width, &height);
+  EXPECT_EQ(width, 480);
+  EXPECT_EQ(height, 360);
+  EXPECT_EQ(demo.program().graphics().app().device->getWidth(), 480);
+  EXPECT_EQ(demo.statusText().rfind("Solid  Sound: off  FPS: ", 0), 0u) << demo.statusText();
+}
+
+// Where the window system shows no boxes, the program's boxes stand in the
+// picture and take their keys: the warning of a sound card that does not
+// open with Enter, then Abort, Retry or Ignore; other keys are not taken.
+TEST_F(NativeDemo, BoxesStandInThePictureAndTakeTheirKeys) {
+  const struct {
+    const char *name;
+    std::vector<SDL_Keycode> keys;
+    bool started;
+    std::size_t openings;
+  } cases[] = {
+      {"abort", {SDLK_RETURN, SDLK_a}, false, 1},
+      {"retry, then ignore", {SDLK_RETURN, SDLK_x, SDLK_r, SDLK_RETURN, SDLK_i}, true, 2},
+      {"Enter ignores", {SDLK_RETURN, SDLK_RETURN}, true, 1},
+  };
+  for (const auto &c : cases) {
+    CallLog log;
+    RecordingSound sound{log};
+    sound.results["create"] = {0x88780078, 0x88780078}; // "No sound driver available"
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    for (SDL_Keycode key : c.keys)
+      press(key);
+    SdlDemo demo;
+    EXPECT_EQ(demo.create(&sound), c.started) << c.name;
+    EXPECT_EQ(log.starting("create").size(), c.openings) << c.name;
+    EXPECT_FALSE(demo.program().sounds().hasSound()) << c.name;
+    // The last box, as the window shows it: its green caption and white
+    // text amid the picture, on black.
+    const Shown shown(demo.renderer());
+    EXPECT_GT(shown.share(200, 150, 280, 175, green), 0.02) << c.name;
+    EXPECT_GT(shown.share(120, 170, 360, 210, white), 0.05) << c.name;
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0) << c.name << ": every key taken";
+  }
+}
+
+// A wave that cannot be read: its box in the picture until Enter, and the
+// program goes on with the other seven.
+TEST_F(NativeDemo, AMissingWaveIsReportedInThePictureUntilEnter) {
+  std::filesystem::current_path(origin_);
+  WaveFolder folder;
+  std::filesystem::remove(folder.path / "heli.wav");
+  CallLog log;
+  RecordingSound sound{log};
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+  press(SDLK_SPACE); // not the box's
+  press(SDLK_RETURN);
+  SdlDemo demo;
+  ASSERT_TRUE(demo.create(&sound));
+  EXPECT_EQ(sound.buffers, 7);
+  const Shown shown(demo.renderer());
+  EXPECT_GT(shown.share(200, 150, 280, 175, green), 0.02);
+  ASSERT_TRUE(demo.runPass());
+  EXPECT_NE(demo.statusText().find("Sound: off"), std::string::npos) << "Space went to the box";
+}
+
+// An Xvfb of the test's own, without a window manager, on a display number
+// of its own choice: servers of other programs on the machine may hold the
+// low numbers, and a number that turns out taken is given up for another.
+struct PrivateXServer {
+  std::string display; // empty when none would start
+  pid_t pid = -1;
+
+  PrivateXServer() {
+    std::srand(unsigned(getpid()));
+    for (int attempt = 0; attempt < 5 && display.empty(); ++attempt) {
+      const std::string name = ":" + std::to_string(200 + std::rand() % 700);
+      pid = fork();
+      if (pid == 0) {
+        if (int quiet = open("/dev/null", O_WRONLY); quiet >= 0)
+          dup2(quiet, 1), dup2(quiet, 2);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+        _exit(127);
+      }
+      // Up, ours (it has not ended) and letting clients in within 5 s.
+      for (int wait = 0; wait < 100 && display.empty(); ++wait) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) {
+          pid = -1; // ended: the number was taken
+          break;
+        }
+        if (Display *x = XOpenDisplay(name.c_str())) {
+          XCloseDisplay(x);
+          display = name;
+        } else {
+          SDL_Delay(50);
+        }
+      }
+      if (display.empty())
+        stop();
+    }
+  }
+  ~PrivateXServer() { stop(); }
+  void stop() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+  }
+};
+
+// On an X server of the test's own, without a window manager, nothing
+// grants a full-screen request although SDL reports success: the program
+// sees it refused and stays in its window, at its size, with its status
+// line.
+TEST_F(NativeDemo, FullScreenRefusedOnXStaysInTheWindowIntact) {
+  PrivateXServer server;
+  ASSERT_FALSE(server.display.empty()) << "no Xvfb of our own";
+  hx::test::setEnv("DISPLAY", server.display.c_str());
+  hx::test::setEnv("SDL_VIDEODRIVER", "x11");
+  // The software renderer's pixels straight to X, not through GL.
+  hx::test::setEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
+
+  uint32_t now = 0;
+  CallLog log;
+  RecordingSound sound{log};
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // What the X and D-Bus libraries that SDL loads keep at exit is theirs.
+    struct LeaksIgnored {
+      LeaksIgnored() { __lsan_disable(); }
+      ~LeaksIgnored() { __lsan_enable(); }
+    } ignored;
+#endif
+    SdlDemo demo;
+    demo.clock = [&] { return now; };
+    ASSERT_TRUE(demo.create(&sound));
+    auto pass = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        now += 40;
+        ASSERT_TRUE(demo.runPass());
+      }
+    };
+    pass(2);
+    press(SDLK_f, KMOD_LCTRL);
+    pass(30);
+    EXPECT_FALSE(demo.program().fullScreen());
+    EXPECT_FALSE(coversItsDisplay(demo.window()));
+    int width = 0, height = 0;
+    SDL_GetWindowSize(demo.window(), &width, &height);
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 360);
+    const scene::Device &device = *demo.program().graphics().app().device;
+    EXPECT_EQ(device.getWidth(), 480);
+    EXPECT_EQ(device.getHeight(), 360);
+    const Shown shown(demo.renderer());
+    ASSERT_EQ(shown.width, 480);
+    EXPECT_GT(shown.share(0, 350, 200, 360, white), 0.05) << "the status line";
+    EXPECT_GT(1 - shown.share(0, 0, 480, 340, black), 0.5) << "the scene";
+    EXPECT_EQ(demo.statusText().rfind("Solid  Sound: off  FPS: ", 0), 0u) << demo.statusText();
+  }
+  hx::test::setEnv("DISPLAY", nullptr);
+  hx::test::setEnv("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
 }
 
 } // namespace hxdemo::test

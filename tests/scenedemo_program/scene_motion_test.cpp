@@ -40,8 +40,22 @@ TEST_F(Motion, AColourChannelPastOneFallsBackToItsReset) {
   pass();
   EXPECT_FLOAT_EQ(object(0).colour[0], 0.7f);
   EXPECT_FLOAT_EQ(program.objects().frames[0]->colour().red, 0.7f);
-  pass();
-  EXPECT_FLOAT_EQ(object(0).colour[0], 0.72f);
+  pass(50); // a colour pass and a half
+  EXPECT_FLOAT_EQ(object(0).colour[0], 0.73f);
+}
+
+// A cube's 0.02 and a saucer's 0.05 are steps of a thirtieth of a second,
+// however the frame loop cuts the time into passes.
+TEST_F(Motion, ColoursPulseByTheTimeGoneAtAnyFrameRate) {
+  start();
+  pass(0);
+  for (uint32_t ms : {5u, 30u, 50u, 150u}) {
+    object(0).colour[0] = object(4).colour[2] = 0.7f;
+    for (uint32_t gone = 0; gone < 150; gone += ms)
+      pass(ms);
+    EXPECT_NEAR(object(0).colour[0], 0.7f + 0.02f * 4.5f, 1e-4) << ms << " ms a pass";
+    EXPECT_NEAR(object(4).colour[2], 0.7f + 0.05f * 4.5f, 1e-4) << ms << " ms a pass";
+  }
 }
 
 TEST_F(Motion, AFlierThatLeavesIsParkedAndComesBackInALaterPass) {

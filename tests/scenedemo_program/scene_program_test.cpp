@@ -20,6 +20,16 @@ TEST_F(Program, TheFirstRateIsZeroAndChangesAtMostOncePerSecond) {
   EXPECT_EQ(window.presented, 52);
 }
 
+TEST(FrameWait, WaitsOutTheRestOfTheFramePeriodOnly) {
+  const struct {
+    uint32_t began, now, wait;
+  } cases[] = {
+      {1000, 1000, 16}, {1000, 1005, 11}, {1000, 1016, 0}, {1000, 1400, 0}, {0xFFFFFFFA, 4, 6}, // the clock wrapped
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(frameWait(c.began, c.now), c.wait) << c.began << " to " << c.now;
+}
+
 TEST_F(Program, TheFirstStepIncludesTheLoading) {
   ASSERT_TRUE(program.initGraphics(480, 340));
   ASSERT_TRUE(program.initSound(sound));

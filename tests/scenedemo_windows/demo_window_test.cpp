@@ -44,6 +44,32 @@ TEST_F(Window, StartsWithItsTitleChecksAndStatusBar) {
   EXPECT_TRUE(log.starting("buffer0 play").empty());
 }
 
+// Each part on the face colour, the rate's text in the button text's.
+TEST_F(Window, TheStatusBarsTextCanBeRead) {
+  REQUIRE_8_BITS();
+  ASSERT_TRUE(startWindow());
+  runFor(300);
+  UpdateWindow(demo().statusBar);
+  const COLORREF face = GetSysColor(COLOR_3DFACE);
+  auto brightness = [](COLORREF c) { return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3; };
+  HDC dc = GetDC(demo().statusBar);
+  for (int p = 0; p < 3; ++p) {
+    RECT part;
+    SendMessageA(demo().statusBar, SB_GETRECT, WPARAM(p), LPARAM(&part));
+    int light = 0, dark = 0, all = 0;
+    for (int y = part.top + 2; y < part.bottom - 2; ++y)
+      for (int x = part.left + 2; x < part.right - 2; ++x, ++all) {
+        const int b = brightness(GetPixel(dc, x, y));
+        light += b >= brightness(face) - 40;
+        dark += b < 64;
+      }
+    EXPECT_GT(light, all * 3 / 4) << "part " << p;
+    EXPECT_EQ(dark > 0, p == 2) << "part " << p << ": text only in the rate's part";
+  }
+  ReleaseDC(demo().statusBar, dc);
+  EXPECT_EQ(statusText(2).rfind("FPS: ", 0), 0u);
+}
+
 TEST_F(Window, TheStatusBarSplitsAtHalfAndEightyFromTheEnd) {
   REQUIRE_8_BITS();
   ASSERT_TRUE(startWindow());

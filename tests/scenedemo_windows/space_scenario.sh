@@ -5,7 +5,8 @@
 # is silent; after it, it carries sound; with the fliers off the cubes still
 # sound, and with the cubes off too it is silent again. The fliers' share
 # changes as they cross, so the cubes' share is heard alone. A screenshot of
-# the window shows the scene (kept as space_scenario/hxdemo.png).
+# the window shows the scene and a light status bar (kept as
+# space_scenario/hxdemo.png).
 # Usage: space_scenario.sh HXDEMO.EXE SCENE_ASSETS (in the test's folder)
 set -euo pipefail
 demo=$1 assets=$2
@@ -50,12 +51,16 @@ all=$(level "$(calc "$quiet_end + 1")" "$all_end")
 cubes=$(level "$(calc "$all_end + 1")" "$cubes_end")
 none=$(level "$(calc "$cubes_end + 1")" "$none_end")
 lit=$(convert "$work/hxdemo.png" -colorspace gray -threshold 2% -format '%[fx:mean]' info:)
+# The status bar's first part, above the window's lower frame: light, as
+# the display shows it.
+bar=$(convert "$work/hxdemo.png" -crop 220x12+10+342 -colorspace gray -format '%[fx:mean]' info:)
 echo "space_scenario: before Space $quiet dB, all sounds $all dB, the cubes alone $cubes dB, nothing on $none dB;" \
-  "$lit of the window lit"
+  "$lit of the window lit, the status bar $bar light"
 ok=1
 [ "$(calc "$quiet < -80")" = 1 ] || { echo "space_scenario: sound before Space" >&2; ok=0; }
 [ "$(calc "$all > -50")" = 1 ] || { echo "space_scenario: no sound after Space" >&2; ok=0; }
 [ "$(calc "$cubes > -60")" = 1 ] || { echo "space_scenario: the cubes do not sound" >&2; ok=0; }
 [ "$(calc "$none < -80")" = 1 ] || { echo "space_scenario: sound with every object off" >&2; ok=0; }
 [ "$(calc "$lit > 0.2")" = 1 ] || { echo "space_scenario: the window shows no scene" >&2; ok=0; }
+[ "$(calc "$bar > 0.6")" = 1 ] || { echo "space_scenario: the status bar is dark" >&2; ok=0; }
 [ "$ok" = 1 ]

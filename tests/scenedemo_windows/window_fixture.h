@@ -49,10 +49,11 @@ protected:
   bool rendererChecked(int position) {
     return (GetMenuState(GetSubMenu(GetMenu(window->mainWindow), 1), UINT(position), MF_BYPOSITION) & MF_CHECKED) != 0;
   }
+  // The window draws the parts: the status bar holds a pointer at each
+  // part's text.
   std::string statusText(int part) {
-    char text[256] = "";
-    SendMessageA(window->statusBar, SB_GETTEXTA, WPARAM(part), LPARAM(text));
-    return text;
+    char unused[256] = "";
+    return reinterpret_cast<const char *>(SendMessageA(window->statusBar, SB_GETTEXTA, WPARAM(part), LPARAM(unused)));
   }
 
   SceneProgram &program() { return window->program(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mixer/dsp/voice_engine.h"
+#include "mixer/positioning/bus_plan.h"
 #include "mixer/positioning/headphone_spatializer.h"
 #include "mixer/positioning/output_stage.h"
 #include "mixer/positioning/speaker_spatializer.h"
@@ -21,6 +22,7 @@ struct Buses {
       owned.emplace_back(hx::floatEngine()->createBuffer(kBlock));
       pointers.push_back(owned.back().get());
     }
+    plan.take(pointers.data(), count);
   }
   void advance() {
     for (auto &bus : owned)
@@ -28,6 +30,7 @@ struct Buses {
   }
   std::vector<std::unique_ptr<hx::SampleBuffer>> owned;
   std::vector<hx::SampleBuffer *> pointers;
+  hx::BusPlan plan; // the buses as a stage hands them to its spatializers
 };
 
 std::vector<int16_t> source() {
@@ -62,13 +65,13 @@ template <typename Kind> void renderMono(benchmark::State &state, Kind &spatiali
 
 void HeadphoneRenderMono(benchmark::State &state) {
   Buses buses(hx::kHeadphoneBuses);
-  hx::HeadphoneSpatializer spatializer(buses.pointers.data(), kRate);
+  hx::HeadphoneSpatializer spatializer(buses.plan, kRate);
   renderMono(state, spatializer, buses, state.range(0) != 0);
 }
 
 void SpeakerRenderMono(benchmark::State &state) {
   Buses buses(hx::kSpeakerBuses);
-  hx::SpeakerSpatializer spatializer(buses.pointers.data());
+  hx::SpeakerSpatializer spatializer(buses.plan);
   renderMono(state, spatializer, buses, state.range(0) != 0);
 }
 

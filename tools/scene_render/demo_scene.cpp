@@ -98,7 +98,8 @@ bool loadDemoScene(const std::string &folder, DemoScene &s) {
   return true;
 }
 
-void moveObjects(DemoScene &s) {
+void moveObjects(DemoScene &s, float step) {
+  const float passes = step * 30;
   int count = 0;
   for (ObjectState &o : s.objects) {
     if (!o.active)
@@ -107,7 +108,7 @@ void moveObjects(DemoScene &s) {
     if (o.flags & 0x80) {
       for (int c = 0; c < 3; ++c)
         if (o.flags & (1u << c)) {
-          o.colour[c] += o.step[c];
+          o.colour[c] += o.step[c] * passes;
           if (o.colour[c] > 1.0f)
             o.colour[c] = o.reset[c];
         }

@@ -33,8 +33,9 @@ struct DemoScene {
 // Loads landscape.x and landscape.bmp from the folder; false with a message
 // on standard error when they cannot be read.
 bool loadDemoScene(const std::string &folder, DemoScene &scene);
-// One frame's animation: colours pulse, fliers leave and come back.
-void moveObjects(DemoScene &scene);
+// One frame's animation after step seconds: colours pulse by 30ths of a
+// second, as the program's do, fliers leave and come back.
+void moveObjects(DemoScene &scene, float step);
 // The device and viewport as the program makes them, at the given size.
 struct DemoView {
   scene::Device device;

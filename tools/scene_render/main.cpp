@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
   double now = 0;
   for (double moment : moments) {
     while (now + step / 2 < moment) {
-      scenerender::moveObjects(demo);
+      scenerender::moveObjects(demo, float(step));
       demo.root.move(float(step));
       now += step;
     }

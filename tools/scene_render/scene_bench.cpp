@@ -20,11 +20,11 @@ void wholeFrames(benchmark::State &state) {
   view.device.setQuality((view.device.getQuality() & ~scene::fillMask) | fills[state.range(0)]);
   // Into the scene a little, so that the fliers are out.
   for (int i = 0; i < 150; ++i) {
-    scenerender::moveObjects(demo);
+    scenerender::moveObjects(demo, 1.0f / 30);
     demo.root.move(1.0f / 30);
   }
   for (auto _ : state) {
-    scenerender::moveObjects(demo);
+    scenerender::moveObjects(demo, 1.0f / 300);
     demo.root.move(1.0f / 300);
     view.viewport.clear();
     view.viewport.render(demo.root);

@@ -1,12 +1,12 @@
 #include "scenedemo/program/native/sdl_demo.h"
 
 #include "scenedemo/program/commands.h"
+#include "scenedemo/program/native/display_cover.h"
 #include "scenedemo/program/native/scene_resources.h"
 #include "scenedemo/program/native/status_text.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <type_traits>
 
 namespace hxdemo {
@@ -91,6 +91,16 @@ int commandOf(const SDL_Keysym &key) {
   }
 }
 
+// A box's text, one entry a line.
+std::vector<std::string> linesOf(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(text.substr(from, end - from));
+  lines.push_back(text.substr(from));
+  return lines;
+}
+
 } // namespace
 
 SdlDemo::~SdlDemo() {
@@ -113,6 +123,8 @@ bool SdlDemo::create(Sound3D *sound) {
   sdlStarted_ = true;
   window_ = SDL_CreateWindow("Halvix: DirectSound Demo", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 480, 360,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  // Presenting waits for the display where it can; frameWait covers the rest.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   renderer_ = window_ ? SDL_CreateRenderer(window_, -1, 0) : nullptr;
   if (!renderer_) {
     std::fprintf(stderr, "hxdemo: %s\n", SDL_GetError());
@@ -172,7 +184,11 @@ bool SdlDemo::runPass() {
 }
 
 int SdlDemo::run() {
-  while (runPass()) {
+  for (;;) {
+    const uint32_t began = clock();
+    if (!runPass())
+      break;
+    SDL_Delay(frameWait(began, clock()));
   }
   releaseAll();
   return exitCode;
@@ -200,7 +216,8 @@ void SdlDemo::onKey(const SDL_KeyboardEvent &key) {
 void SdlDemo::onCommand(int id) {
   switch (id) {
   case IDM_ABOUT:
-    // Where the window system shows no box, the texts stand in the picture.
+    // Where the window system shows no box, the texts stand in the picture
+    // for a while; the scene goes on meanwhile.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, aboutCaption, aboutText, window_) != 0)
       aboutUntil_ = clock() + aboutMilliseconds;
     return;
@@ -236,8 +253,18 @@ std::string SdlDemo::statusText() const {
 
 void SdlDemo::message(const char *text, const char *caption, BoxIcon icon) {
   std::fprintf(stderr, "hxdemo: %s: %s\n", caption, text);
-  SDL_ShowSimpleMessageBox(icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, caption, text,
-                           window_);
+  if (SDL_ShowSimpleMessageBox(icon == BoxIcon::error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, caption, text,
+                               window_) == 0)
+    return;
+  PictureBox box{caption, linesOf(text)};
+  box.lines.push_back("Enter: OK");
+  askInPicture(std::move(box),
+               {{SDLK_RETURN, BoxAnswer::ok},
+                {SDLK_KP_ENTER, BoxAnswer::ok},
+                {SDLK_ESCAPE, BoxAnswer::ok},
+                {SDLK_SPACE, BoxAnswer::ok},
+                {SDLK_o, BoxAnswer::ok}},
+               BoxAnswer::ok);
 }
 
 BoxAnswer SdlDemo::askAbortRetryIgnore(const char *text, const char *caption) {
@@ -247,11 +274,57 @@ BoxAnswer SdlDemo::askAbortRetryIgnore(const char *text, const char *caption) {
       {0, int(BoxAnswer::retry), "Retry"},
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, int(BoxAnswer::ignore), "Ignore"}};
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window_, caption, text, 3, buttons, nullptr};
-  int pressed = int(BoxAnswer::ignore);
-  // Where no box can be shown (no display), the program goes on without sound.
-  if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
-    return BoxAnswer::ignore;
-  return BoxAnswer(pressed);
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) == 0 && pressed >= 0)
+    return BoxAnswer(pressed);
+  // Return is the default, as in the window system's box; closing the
+  // window ends the program.
+  PictureBox inPicture{caption, linesOf(text)};
+  inPicture.lines.push_back("A: Abort  R: Retry  I: Ignore");
+  return askInPicture(std::move(inPicture),
+                      {{SDLK_a, BoxAnswer::abort},
+                       {SDLK_r, BoxAnswer::retry},
+                       {SDLK_i, BoxAnswer::ignore},
+                       {SDLK_RETURN, BoxAnswer::ignore},
+                       {SDLK_KP_ENTER, BoxAnswer::ignore}},
+                      BoxAnswer::abort);
+}
+
+BoxAnswer SdlDemo::askInPicture(PictureBox box, const std::vector<BoxKey> &keys, BoxAnswer onQuit) {
+  // Startup asks before the window is shown.
+  SDL_ShowWindow(window_);
+  asking_ = std::move(box);
+  std::optional<BoxAnswer> answer;
+  while (!answer) {
+    redraw();
+    // Only keys and the close reach the box; the window's other events stay
+    // for the frame loop.
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (!answer && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1) {
+      quitAsked_ = true;
+      answer = onQuit;
+    }
+    while (!answer && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP) == 1)
+      if (event.type == SDL_KEYDOWN && !event.key.repeat)
+        for (const BoxKey &k : keys)
+          if (k.key == event.key.keysym.sym && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
+            answer = k.answer;
+    if (!answer)
+      SDL_Delay(20);
+  }
+  asking_.reset();
+  return *answer;
+}
+
+void SdlDemo::redraw() {
+  const SceneApp &app = program_.graphics().app();
+  if (!app.device)
+    return;
+  if (app.fullScreen)
+    presentFullScreen(*app.device, program_.frameRate().rate);
+  else
+    present(*app.device);
 }
 
 void SdlDemo::requestClose() { quitAsked_ = true; }
@@ -301,8 +374,10 @@ void SdlDemo::show(const scene::Device &device, const std::string &text, int tex
       for (int x = 0; x < width; ++x)
         picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = black;
   drawText(picture_.data(), width, height, textX, textY, text, colour);
-  if (int32_t(aboutUntil_ - clock()) > 0)
-    drawAbout(width, height);
+  if (asking_)
+    drawBox(*asking_, width, height);
+  else if (int32_t(aboutUntil_ - clock()) > 0)
+    drawBox({aboutCaption, {aboutText}}, width, height);
   SDL_UpdateTexture(texture_, nullptr, picture_.data(), width * int(sizeof(uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -310,15 +385,22 @@ void SdlDemo::show(const scene::Device &device, const std::string &text, int tex
   SDL_RenderPresent(renderer_);
 }
 
-void SdlDemo::drawAbout(int width, int height) {
-  const int boxWidth = int(std::strlen(aboutText)) * glyphAdvance + 16, boxHeight = 2 * glyphHeight + 20;
+void SdlDemo::drawBox(const PictureBox &box, int width, int height) {
+  std::size_t longest = box.caption.size();
+  for (const std::string &line : box.lines)
+    longest = std::max(longest, line.size());
+  constexpr int row = glyphHeight + 6;
+  const int boxWidth = int(longest) * glyphAdvance + 16, boxHeight = 8 + int(box.lines.size() + 1) * row;
   const int left = (width - boxWidth) / 2, top = (height - boxHeight) / 2;
   for (int y = std::max(top, 0); y < std::min(top + boxHeight, height); ++y)
-    for (int x = std::max(left, 0); x < std::min(left + boxWidth, width); ++x)
-      picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = black;
-  const int captionX = (width - int(std::strlen(aboutCaption)) * glyphAdvance) / 2;
-  drawText(picture_.data(), width, height, captionX, top + 6, aboutCaption, green);
-  drawText(picture_.data(), width, height, left + 8, top + 12 + glyphHeight, aboutText, white);
+    for (int x = std::max(left, 0); x < std::min(left + boxWidth, width); ++x) {
+      const bool edge = y == top || y == top + boxHeight - 1 || x == left || x == left + boxWidth - 1;
+      picture_[std::size_t(y) * std::size_t(width) + std::size_t(x)] = edge ? white : black;
+    }
+  const int captionX = (width - int(box.caption.size()) * glyphAdvance) / 2;
+  drawText(picture_.data(), width, height, captionX, top + 6, box.caption, green);
+  for (std::size_t i = 0; i < box.lines.size(); ++i)
+    drawText(picture_.data(), width, height, left + 8, top + 6 + int(i + 1) * row, box.lines[i], white);
 }
 
 void SdlDemo::present(const scene::Device &device) {
@@ -328,6 +410,14 @@ void SdlDemo::present(const scene::Device &device) {
 bool SdlDemo::beginFullScreen(int width, int height) {
   if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     return false;
+  if (!coversItsDisplay(window_)) {
+    // Refused after all: the window as it was, without the sizes SDL
+    // announced for the display it did not get.
+    endFullScreen();
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    return false;
+  }
   // The display keeps its own mode; the picture is scaled into it.
   SDL_RenderSetLogicalSize(renderer_, width, height);
   return true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace hxdemo {
 // shows (the fill mode and which sounds are on) and the frame rate appear
 // in a status line at the bottom of the picture; F1 shows the About texts
 // (in a box of the window system, else for a few seconds in the picture).
+// Where the window system shows no boxes, the program's boxes stand in the
+// picture and wait for the keys of their choices.
 class SdlDemo : public SceneWindow {
 public:
   SdlDemo() = default;
@@ -57,10 +60,25 @@ public:
   void showCursor(bool shown) override;
 
 private:
+  // A box drawn amid the picture: its caption and lines of text.
+  struct PictureBox {
+    std::string caption;
+    std::vector<std::string> lines;
+  };
+  // A key of a box in the picture and the choice it makes.
+  struct BoxKey {
+    SDL_Keycode key;
+    BoxAnswer answer;
+  };
+
   void onKey(const SDL_KeyboardEvent &key);
   void onCommand(int id);
-  // The About texts in a box amid the picture.
-  void drawAbout(int width, int height);
+  // Shows the box in the picture until one of its keys is pressed; closing
+  // the window answers onQuit and ends the program after the box.
+  BoxAnswer askInPicture(PictureBox box, const std::vector<BoxKey> &keys, BoxAnswer onQuit);
+  // The last frame again, with the box in the picture.
+  void redraw();
+  void drawBox(const PictureBox &box, int width, int height);
   // The device's picture through its palette into the window.
   void show(const scene::Device &device, const std::string &text, int textX, int textY, uint32_t colour, bool band);
 
@@ -74,7 +92,8 @@ private:
   std::map<int, bool> checked_; // the sound items
   int fillPosition_ = 2;        // solid
   int shownRate_ = 0;
-  uint32_t aboutUntil_ = 0; // the clock's time until which the About texts show
+  uint32_t aboutUntil_ = 0;          // the clock's time until which the About texts show
+  std::optional<PictureBox> asking_; // the box in the picture awaiting its key
   bool sdlStarted_ = false, released_ = false, quitAsked_ = false;
 };
 

@@ -144,8 +144,15 @@ bool DemoWindow::runPass() {
 }
 
 int DemoWindow::run() {
-  while (runPass()) {
+  // Sleep to the millisecond while the loop runs, not to the 15.6 ms tick.
+  timeBeginPeriod(1);
+  for (;;) {
+    const DWORD began = timeGetTime();
+    if (!runPass())
+      break;
+    Sleep(frameWait(began, timeGetTime()));
   }
+  timeEndPeriod(1);
   releaseAll();
   return exitCode;
 }
@@ -202,6 +209,11 @@ LRESULT DemoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_COMMAND:
     onCommand(LOWORD(wParam));
     return 0;
+  case WM_DRAWITEM:
+    if (wParam != IDC_STATUS_BAR)
+      break;
+    drawStatusPart(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+    return TRUE;
   default:
     break;
   }
@@ -212,6 +224,11 @@ void DemoWindow::onSize(int width, int height) {
   if (statusBar) {
     int parts[3] = {width / 2, width - 80, -1};
     SendMessageA(statusBar, SB_SETPARTS, 3, LPARAM(parts));
+    // The parts are drawn here (drawStatusPart): Wine's own status bar
+    // fills and writes them in black at 8 bits per pixel, where the
+    // program runs.
+    for (int part = 0; part < 3; ++part)
+      SendMessageA(statusBar, SB_SETTEXTA, WPARAM(part | SBT_OWNERDRAW), LPARAM(statusTexts_[part]));
   }
   program_.graphics().resizeView(width, height);
 }
@@ -259,9 +276,19 @@ void DemoWindow::checkRendererItem(int position, bool checked) {
 }
 
 void DemoWindow::showFps(int rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "FPS: %i", rate);
-  SendMessageA(statusBar, SB_SETTEXTA, 2, LPARAM(text));
+  std::snprintf(statusTexts_[2], sizeof statusTexts_[2], "FPS: %i", rate);
+  SendMessageA(statusBar, SB_SETTEXTA, 2 | SBT_OWNERDRAW, LPARAM(statusTexts_[2]));
+}
+
+void DemoWindow::drawStatusPart(const DRAWITEMSTRUCT &item) {
+  // The face and text colours the status bar would use itself.
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_3DFACE));
+  RECT text = item.rcItem;
+  text.left += 2;
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+  DrawTextA(item.hDC, reinterpret_cast<const char *>(item.itemData), -1, &text,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 ResourceBytes DemoWindow::resource(const char *type, int number) {

@@ -57,6 +57,8 @@ private:
   void onSize(int width, int height);
   // The 256-colour check, then the scene's graphics.
   bool initGraphics();
+  // A part of the status bar with its text.
+  void drawStatusPart(const DRAWITEMSTRUCT &item);
 
   HINSTANCE instance_ = nullptr;
   SceneProgram program_{*this};
@@ -64,6 +66,7 @@ private:
   WindowPicture picture_;
   FullScreenDisplay display_;
   bool released_ = false;
+  char statusTexts_[3][32] = {}; // the parts' texts, which the status bar only points at
 };
 
 } // namespace hxdemo
