@@ -86,7 +86,8 @@ test('a file becomes a source\'s wave, or is refused with the library\'s error a
     { name: 'no bytes at all', bytes: new Uint8Array(0), error: 17, text: notWave },
     { name: 'a text file', bytes: Buffer.from('just some text'), error: 17, text: notWave },
     { name: 'a WAV cut short', bytes: waveFile({ samples: noise(100), cut: 150 }), error: 17, text: notWave },
-    { name: '24-bit samples', bytes: waveFile({ samples: noise(300), bits: 24 }), error: 18, text: notPcm },
+    { name: '24-bit samples', bytes: waveFile({ samples: noise(300), bits: 24 }), error: 0 },
+    { name: '64-bit float samples', bytes: waveFile({ samples: noise(300), tag: 3, bits: 64 }), error: 18, text: notPcm },
     { name: 'six channels', bytes: waveFile({ samples: noise(600), channels: 6 }), error: 18, text: notPcm },
   ];
   for (const { name, bytes, error, text = '' } of cases) assert.deepEqual(mixer.loadWave(1, bytes), { error, text }, name);
