@@ -41,8 +41,12 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libhxwavemix${PROJECT_VERSION_MAJOR})
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "Mixes waves on a fixed set of channels, places each around a listener and
+plays the result on loudspeakers or headphones, or renders it into a file.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libhxwavemix-dev)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Development files: the header hxwavemix.h, the pkg-config file
+and the CMake package hxwavemix::hxwavemix for programs that use it.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
       "libhxwavemix${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
 endif()
