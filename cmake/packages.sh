@@ -22,6 +22,10 @@ win32_packages=(g++-mingw-w64-i686-posix wine wine32:i386 fonts-wine libxrender1
 # takes their pictures.
 headless_packages=(xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick sox)
 docs_packages=(doxygen)
+# The 64-bit Windows build and Wine's 64-bit loader.
+win64_packages=(g++-mingw-w64-x86-64-posix wine64)
+# What packs and unpacks the Debian packages.
+packages_packages=(dpkg-dev)
 # The show's page: the mixer built with emscripten, tested in Debian's
 # chromium driven from Node.js.
 web_packages=(emscripten chromium nodejs)

@@ -1,6 +1,7 @@
 #include "hxwavemix.h"
 
 #include <cstddef>
+#include <cstdint>
 
 // The records of the exported interface, pinned where their layout is fixed.
 #if defined(_WIN32) && !defined(_WIN64)
@@ -31,6 +32,20 @@ static_assert(HXMixInfo_Size == 20 && HXMixInfoEx_Size == 16);
 static_assert(HXDistanceMapping_Size == 16 && HXDistanceMapping_ShortSize == 12);
 static_assert(HXMixPlayRecord_Size == 48 && HXMixPlayRecord_ShortSize == 32);
 static_assert(HXMixPlayParams_Size == 36 && HXMixPlayParams_ShortSize == 20);
+#elif UINTPTR_MAX == UINT64_MAX
+// 64-bit Windows and 64-bit Linux give programs one layout: the packed records
+// with 8-byte pointers.
+static_assert(sizeof(MixConfig) == 44 && offsetof(MixConfig, directSound) == 12 && offsetof(MixConfig, math) == 40);
+static_assert(sizeof(LegacyMixConfig) == 24 && offsetof(LegacyMixConfig, directSound) == 10);
+static_assert(offsetof(LegacyMixConfig, channelCount) == 18);
+static_assert(sizeof(MixInfo) == 20 && sizeof(MixInfoEx) == 16 && sizeof(MixProfile) == 20);
+static_assert(sizeof(WaveBlockHeader) == 48);
+static_assert(offsetof(WaveData, name) == 64 && offsetof(WaveData, format) == 80 && sizeof(WaveData) == 96);
+static_assert(offsetof(MixPlayRecord, channel) == 10 && offsetof(MixPlayRecord, wave) == 14);
+static_assert(offsetof(MixPlayRecord, flags) == 30 && offsetof(MixPlayRecord, rightWave) == 44);
+static_assert(HXMixPlayRecord_Size == 64 && HXMixPlayRecord_ShortSize == 44);
+static_assert(HXMixPlayParams_Size == 48 && HXMixPlayParams_ShortSize == 32);
+static_assert(sizeof(WaveMemoryDesc) == 22 && sizeof(WaveStreamDesc) == 26);
 #endif
 // Everywhere: the public part of WaveData ends where the library's begins.
 static_assert(offsetof(WaveData, format) == 16 + sizeof(WaveBlockHeader) + 16);

@@ -7,7 +7,9 @@ namespace hx {
 
 // A compression manager's conversion header (ACMSTREAMHEADER): the manager
 // reads and writes it in place between prepare and unprepare, so it must not
-// move while prepared.
+// move while prepared. The platform declares it byte-packed: on 64-bit
+// Windows that makes it 124 bytes, not 128, and the manager checks the size.
+#pragma pack(push, 1)
 struct CodecStreamHeader {
   uint32_t size;
   uint32_t status;
@@ -22,6 +24,7 @@ struct CodecStreamHeader {
   uintptr_t destinationUser;
   uint32_t reserved[sizeof(void *) == 4 ? 10 : 15];
 };
+#pragma pack(pop)
 
 inline constexpr uint32_t codecHeaderPrepared = 0x20000;   // header status
 inline constexpr uint32_t codecSuggestFormatTag = 0x10000; // suggest: only the tag is fixed

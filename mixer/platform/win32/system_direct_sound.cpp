@@ -10,7 +10,7 @@
 
 namespace hx {
 
-static_assert(sizeof(DSBUFFERDESC1) == 20 && sizeof(DSBCAPS) == 20);
+static_assert(sizeof(DSBUFFERDESC1) == 16 + sizeof(void *) && sizeof(DSBCAPS) == 20);
 static_assert(dsResult::bufferLost == int32_t(DSERR_BUFFERLOST) && dsResult::noDriver == int32_t(DSERR_NODRIVER) &&
               dsResult::controlUnavailable == int32_t(DSERR_CONTROLUNAVAIL));
 static_assert(dsStatus::playing == DSBSTATUS_PLAYING && dsStatus::bufferLost == DSBSTATUS_BUFFERLOST);
