@@ -38,9 +38,14 @@ void runPass(FixedBiquadSection *const sections[], const int counts[], int laneC
   constexpr int L = P::kLanes;
   alignas(32) int32_t coef[kDepth][6][L] = {};
   alignas(32) int32_t past[kDepth][2][L] = {};
-  bool halves[kDepth] = {};
+  // Rounding terms of out0 and out1, and per lane the mask and the constant
+  // that make the next one from a sum: (sum & 8191) + 0 where the section
+  // carries its remainders, (sum & 0) + 4096 elsewhere.
+  alignas(32) int32_t rests[kDepth][2][L], keep[kDepth][L] = {}, half[kDepth][L];
+  bool halves[kDepth] = {}, carries[kDepth] = {};
   for (int k = 0; k < kDepth; ++k)
     for (int l = 0; l < L; ++l) {
+      rests[k][0][l] = rests[k][1][l] = half[k][l] = FixedBiquadSection::kHalfStep;
       if (l >= laneCount || first + k >= counts[l]) {
         coef[k][0][l] = pairOf<P>(kOne, 0);
         coef[k][3][l] = pairOf<P>(0, kOne);
@@ -52,19 +57,27 @@ void runPass(FixedBiquadSection *const sections[], const int counts[], int laneC
       past[k][0][l] = pairOf<P>(s.x2, s.x1);
       past[k][1][l] = pairOf<P>(s.y2, s.y1);
       halves[k] = halves[k] || s.fit == FixedBiquadSection::kHalves;
+      if (s.carries) {
+        carries[k] = true;
+        rests[k][0][l] = s.rest0;
+        rests[k][1][l] = s.rest1;
+        keep[k][l] = 2 * FixedBiquadSection::kHalfStep - 1;
+        half[k][l] = 0;
+      }
     }
-  V px[kDepth], py[kDepth];
+  V px[kDepth], py[kDepth], r0[kDepth], r1[kDepth];
   for (int k = 0; k < kDepth; ++k) {
     px[k] = P::load(past[k][0]);
     py[k] = P::load(past[k][1]);
+    r0[k] = P::load(rests[k][0]);
+    r1[k] = P::load(rests[k][1]);
   }
-  const V round = P::set1(4096);
   for (int t = 0; t < pairs; ++t) {
     V v = P::load(T + t * L);
     for (int k = 0; k < kDepth; ++k) {
       const int32_t(*c)[L] = coef[k];
-      const V in0 = P::add(P::add(P::madd(v, c[0]), P::madd(px[k], c[1])), round);
-      const V in1 = P::add(P::add(P::madd(v, c[3]), P::madd(px[k], c[4])), round);
+      const V in0 = P::add(P::add(P::madd(v, c[0]), P::madd(px[k], c[1])), r0[k]);
+      const V in1 = P::add(P::add(P::madd(v, c[3]), P::madd(px[k], c[4])), r1[k]);
       const V out0 = P::madd(py[k], c[2]), out1 = P::madd(py[k], c[5]);
       V o0, o1;
       if (halves[k]) {
@@ -74,6 +87,13 @@ void runPass(FixedBiquadSection *const sections[], const int counts[], int laneC
         o0 = P::template shiftRight<13>(P::add(in0, out0));
         o1 = P::template shiftRight<13>(P::add(in1, out1));
       }
+      if (carries[k]) {
+        // The low bits of a sum are right even where the halves' total
+        // wraps.
+        const V mask = P::load(keep[k]), constant = P::load(half[k]);
+        r0[k] = P::add(P::bitAnd(P::add(in0, out0), mask), constant);
+        r1[k] = P::add(P::bitAnd(P::add(in1, out1), mask), constant);
+      }
       px[k] = v;
       py[k] = v = P::clampPairs(o0, o1);
     }
@@ -82,6 +102,8 @@ void runPass(FixedBiquadSection *const sections[], const int counts[], int laneC
   for (int k = 0; k < kDepth; ++k) {
     P::store(past[k][0], px[k]);
     P::store(past[k][1], py[k]);
+    P::store(rests[k][0], r0[k]);
+    P::store(rests[k][1], r1[k]);
     for (int l = 0; l < laneCount; ++l) {
       if (first + k >= counts[l])
         continue;
@@ -90,6 +112,8 @@ void runPass(FixedBiquadSection *const sections[], const int counts[], int laneC
       s.x1 = int16_t(uint32_t(past[k][0][l]) >> 16);
       s.y2 = int16_t(uint32_t(past[k][1][l]) & 0xFFFF);
       s.y1 = int16_t(uint32_t(past[k][1][l]) >> 16);
+      s.rest0 = rests[k][0][l];
+      s.rest1 = rests[k][1][l];
     }
   }
 }
