@@ -109,7 +109,7 @@ namespace {
 // their one-at-a-time tails in every block).
 class ToneMeans : public OfflineSession {
 protected:
-  std::vector<int16_t> render(uint32_t rate, int math, int placement, float azimuth) {
+  std::vector<int16_t> render(uint32_t rate, int math, int placement, uint32_t options, float azimuth) {
     const int frames = int(rate) * 3 / 2, block = int(rate) / 100;
     Bytes samples;
     for (int i = 0; i < frames; ++i)
@@ -124,6 +124,7 @@ protected:
     if (!s || !wave)
       return out;
     EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, placement), 0u);
+    EXPECT_EQ(HXWaveMixSetOptions(s, options, 3), 0u);
     const PolarPosition where{azimuth, 1, 0};
     HXWaveMixOpenChannel(s, 0, 0);
     HXWaveMixSetPolarPosition(s, 0, 0, &where);
@@ -141,14 +142,25 @@ protected:
 
 // The fixed-point output's mean follows the floating-point one within 16
 // steps (-66 dBFS) on both sides, for every rate, both stages and sources all
-// around. The speakers' far side at 44100 Hz carried about -630 before the
-// crossover kept its zero on DC.
+// around. On the speakers' far side at 44100 Hz it was about -630 before the
+// crossover kept its zero on DC, and about -13 without the crossover while
+// the resonators truncated.
 TEST_F(ToneMeans, FixedPointMeanFollowsFloatingPoint) {
+  struct Case {
+    const char *name;
+    int placement;
+    uint32_t options;
+  };
+  const Case cases[] = {
+      {"speakers", HXMixPlacement_Speakers, 3},
+      {"speakers without crossover", HXMixPlacement_Speakers, 0},
+      {"headphones", HXMixPlacement_Headphones, 3},
+  };
   for (uint32_t rate : {11025u, 22050u, 44100u})
-    for (int placement : {HXMixPlacement_Speakers, HXMixPlacement_Headphones})
+    for (const Case &c : cases)
       for (float azimuth : {-90.0f, -60.0f, -30.0f, 0.0f, 45.0f, 135.0f, 180.0f}) {
-        const std::vector<int16_t> floating = render(rate, HXMixMath_Float, placement, azimuth);
-        const std::vector<int16_t> fixed = render(rate, HXMixMath_Fixed, placement, azimuth);
+        const std::vector<int16_t> floating = render(rate, HXMixMath_Float, c.placement, c.options, azimuth);
+        const std::vector<int16_t> fixed = render(rate, HXMixMath_Fixed, c.placement, c.options, azimuth);
         const size_t from = size_t(rate) / 4 * 2; // once the filters have settled
         for (size_t side = 0; side < 2; ++side) {
           double difference = 0.0, level = 0.0;
@@ -159,7 +171,7 @@ TEST_F(ToneMeans, FixedPointMeanFollowsFloatingPoint) {
           const double count = double(floating.size() - from) / 2.0;
           EXPECT_GT(std::sqrt(level / count), 100.0); // the tone is heard on this side
           EXPECT_LE(std::fabs(difference / count), 16.0)
-              << rate << " Hz, placement " << placement << ", azimuth " << azimuth << ", side " << side;
+              << rate << " Hz, " << c.name << ", azimuth " << azimuth << ", side " << side;
         }
       }
 }
