@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 
 namespace hx {
 
@@ -82,7 +83,8 @@ bool sumFits(std::initializer_list<int16_t> coefficients, int64_t rounding) {
 }
 
 // Gives the largest of a row's quantised coefficients the negative sum of the
-// others, so that the row sums to exactly zero.
+// others, so that the row sums to exactly zero (unless that does not fit,
+// where the coefficients are held to their width already).
 template <typename T> void sumToZero(std::initializer_list<T *> row) {
   T *largest = *row.begin();
   int64_t sum = 0;
@@ -91,7 +93,9 @@ template <typename T> void sumToZero(std::initializer_list<T *> row) {
     if (std::abs(int64_t(*c)) > std::abs(int64_t(*largest)))
       largest = c;
   }
-  *largest = T(*largest - sum);
+  const int64_t wanted = *largest - sum;
+  if (wanted >= std::numeric_limits<T>::min() && wanted <= std::numeric_limits<T>::max())
+    *largest = T(wanted);
 }
 
 } // namespace
