@@ -65,9 +65,8 @@ protected:
 // Q15 gains, truncating products and 16-bit intermediates against float
 // arithmetic rounded once. Differences are in steps of the 16-bit output.
 // The speakers' 75 Hz crossover is a high-pass whose poles sit close to 1:
-// in Q13 it feeds its rounding back with a large gain at low frequencies, so
-// with it the difference is a quiet rumble (about -56 dBFS) rather than the
-// few steps of everything else.
+// it carries its rounding remainders, since rounded afresh at every sample
+// its errors came back as a rumble of about -56 dBFS (RMS 53, at most 174).
 TEST_F(EngineComparison, FixedPointFollowsFloatingPoint) {
   struct Case {
     const char *name;
@@ -77,7 +76,7 @@ TEST_F(EngineComparison, FixedPointFollowsFloatingPoint) {
     int largestLimit;
   };
   const Case cases[] = {
-      {"speakers", HXMixPlacement_Speakers, 3, 82.0, 328}, // 0.25% and 1% of full scale
+      {"speakers", HXMixPlacement_Speakers, 3, 10.0, 32},
       {"speakers without crossover", HXMixPlacement_Speakers, 0, 10.0, 32},
       {"headphones", HXMixPlacement_Headphones, 3, 10.0, 32},
   };
