@@ -18,8 +18,8 @@ void FixedResonatorSection::runPairs(int16_t *x, int grouped) {
   for (int i = 0; i < grouped; i += 2) {
     // The second coefficient of pairX is 0: y0 does not see x1.
     const int64_t x0 = x[i], x1 = x[i + 1];
-    const int out0 = clampSample(((px0 * x0) >> 13) + ((py0 * y2 + py1 * y1) >> 13));
-    const int out1 = clampSample(((px2 * x0 + px3 * x1) >> 13) + ((py2 * y2 + py3 * y1) >> 13));
+    const int out0 = clampSample(((px0 * x0 + 4096) >> 13) + ((py0 * y2 + py1 * y1 + 4096) >> 13));
+    const int out1 = clampSample(((px2 * x0 + px3 * x1 + 4096) >> 13) + ((py2 * y2 + py3 * y1 + 4096) >> 13));
     x[i] = int16_t(out0);
     x[i + 1] = int16_t(out1);
     y2 = out0;
@@ -33,7 +33,7 @@ void FixedResonatorSection::runTail(int16_t *x, int count) {
   const int64_t b = this->b, a1 = this->a1, a2 = this->a2;
   int64_t y1 = this->y1, y2 = this->y2;
   for (int i = 0; i < count; ++i) {
-    const int out = clampSample((b * x[i] - a1 * y1 - a2 * y2) >> 14);
+    const int out = clampSample((b * x[i] - a1 * y1 - a2 * y2 + 8192) >> 14);
     x[i] = int16_t(out);
     y2 = y1;
     y1 = out;

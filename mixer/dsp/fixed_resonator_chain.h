@@ -8,7 +8,9 @@ namespace hx {
 // The fixed-point chain of two-pole resonators, in place. Each section
 // carries its share of the gain (b). Groups of four samples are computed two
 // at a time from the closed form of two steps (Q13); the rest one at a time
-// (Q14).
+// (Q14). Every sum is rounded to nearest: truncated, each section lost half
+// a step per sum, which its resonance near 1 kHz raised to a steady offset of
+// about ten steps at 44100 Hz.
 struct FixedResonatorSection {
   int16_t b, a1, a2;  // Q14, one sample at a time
   int16_t pairX[4];   // Q13: b, 0, -b a1, b on x0, x1, x0, x1

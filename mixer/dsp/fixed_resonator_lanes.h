@@ -39,7 +39,7 @@ template <int kDepth> void runPairsStaggered(FixedResonatorSection *s, int16_t *
   }
   auto load = [](const int32_t *v) { return _mm_load_si128(reinterpret_cast<const __m128i *>(v)); };
   const __m128i px0 = load(c0), px23 = load(c23), py01 = load(cy01), py23 = load(cy23);
-  const __m128i lane = _mm_set_epi32(3, 2, 1, 0);
+  const __m128i lane = _mm_set_epi32(3, 2, 1, 0), half = _mm_set1_epi32(4096);
   __m128i y = load(ys), out = _mm_setzero_si128();
   for (int t = 0; t < pairs + kLast; ++t) {
     __m128i in = _mm_slli_si128(out, 4);
@@ -48,10 +48,11 @@ template <int kDepth> void runPairsStaggered(FixedResonatorSection *s, int16_t *
       std::memcpy(&pair, x + 2 * t, 4);
       in = _mm_or_si128(in, _mm_cvtsi32_si128(pair));
     }
-    const __m128i o0 =
-        _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(in, px0), 13), _mm_srai_epi32(_mm_madd_epi16(y, py01), 13));
-    const __m128i o1 =
-        _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(in, px23), 13), _mm_srai_epi32(_mm_madd_epi16(y, py23), 13));
+    // Each sum rounded (it holds the half step: no pair of products reaches
+    // 2^31 - 4096).
+    auto rounded = [&](__m128i sum) { return _mm_srai_epi32(_mm_add_epi32(sum, half), 13); };
+    const __m128i o0 = _mm_add_epi32(rounded(_mm_madd_epi16(in, px0)), rounded(_mm_madd_epi16(y, py01)));
+    const __m128i o1 = _mm_add_epi32(rounded(_mm_madd_epi16(in, px23)), rounded(_mm_madd_epi16(y, py23)));
     // Held to 16 bits, then (out0, out1) per lane again.
     const __m128i packed = _mm_packs_epi32(o0, o1);
     out = _mm_unpacklo_epi16(packed, _mm_srli_si128(packed, 8));

@@ -73,7 +73,7 @@ template <int kDepth> void runPairsStaggeredTwo(FixedResonatorSection *const s[2
       ys[4 * h + k] = pairOf(int16_t(c.y2), int16_t(c.y1));
     }
   const __m256i px0 = Avx2::load(c0), px23 = Avx2::load(c23), py01 = Avx2::load(cy01), py23 = Avx2::load(cy23);
-  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3), half = _mm256_set1_epi32(4096);
   __m256i y = Avx2::load(ys), out = _mm256_setzero_si256();
   for (int t = 0; t < pairs + kLast; ++t) {
     __m256i in = _mm256_slli_si256(out, 4);
@@ -83,10 +83,9 @@ template <int kDepth> void runPairsStaggeredTwo(FixedResonatorSection *const s[2
       std::memcpy(&p1, x[1] + 2 * t, 4);
       in = _mm256_or_si256(in, _mm256_setr_epi32(p0, 0, 0, 0, p1, 0, 0, 0));
     }
-    const __m256i o0 = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(in, px0), 13),
-                                        _mm256_srai_epi32(_mm256_madd_epi16(y, py01), 13));
-    const __m256i o1 = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(in, px23), 13),
-                                        _mm256_srai_epi32(_mm256_madd_epi16(y, py23), 13));
+    auto rounded = [&](__m256i sum) { return _mm256_srai_epi32(_mm256_add_epi32(sum, half), 13); };
+    const __m256i o0 = _mm256_add_epi32(rounded(_mm256_madd_epi16(in, px0)), rounded(_mm256_madd_epi16(y, py01)));
+    const __m256i o1 = _mm256_add_epi32(rounded(_mm256_madd_epi16(in, px23)), rounded(_mm256_madd_epi16(y, py23)));
     const __m256i packed = _mm256_packs_epi32(o0, o1);
     out = _mm256_unpacklo_epi16(packed, _mm256_srli_si256(packed, 8));
     if (t >= kLast && t < pairs) {

@@ -65,9 +65,8 @@ protected:
 // Q15 gains, truncating products and 16-bit intermediates against float
 // arithmetic rounded once. Differences are in steps of the 16-bit output.
 // The speakers' 75 Hz crossover is a high-pass whose poles sit close to 1:
-// in Q13 it feeds its rounding back with a large gain at low frequencies, so
-// with it the difference is a quiet rumble (about -56 dBFS) rather than the
-// few steps of everything else.
+// it carries its rounding remainders, since rounded afresh at every sample
+// its errors came back as a rumble of about -56 dBFS (RMS 53, at most 174).
 TEST_F(EngineComparison, FixedPointFollowsFloatingPoint) {
   struct Case {
     const char *name;
@@ -77,7 +76,7 @@ TEST_F(EngineComparison, FixedPointFollowsFloatingPoint) {
     int largestLimit;
   };
   const Case cases[] = {
-      {"speakers", HXMixPlacement_Speakers, 3, 82.0, 328}, // 0.25% and 1% of full scale
+      {"speakers", HXMixPlacement_Speakers, 3, 10.0, 32},
       {"speakers without crossover", HXMixPlacement_Speakers, 0, 10.0, 32},
       {"headphones", HXMixPlacement_Headphones, 3, 10.0, 32},
   };
@@ -96,6 +95,84 @@ TEST_F(EngineComparison, FixedPointFollowsFloatingPoint) {
     EXPECT_LE(std::sqrt(noise / double(floating.size())), c.rmsLimit) << c.name;
     EXPECT_LE(largest, c.largestLimit) << c.name;
   }
+}
+
+} // namespace
+} // namespace hx::test
+
+namespace hx::test {
+namespace {
+
+// A 440 Hz tone at -6 dBFS on one channel, rendered as a device with blocks
+// of 10 ms asks for it (441 frames at 44100 Hz: the filters' pair forms meet
+// their one-at-a-time tails in every block).
+class ToneMeans : public OfflineSession {
+protected:
+  std::vector<int16_t> render(uint32_t rate, int math, int placement, uint32_t options, float azimuth) {
+    const int frames = int(rate) * 3 / 2, block = int(rate) / 100;
+    Bytes samples;
+    for (int i = 0; i < frames; ++i)
+      put16(samples, uint16_t(int16_t(std::lround(16384.0 * std::sin(6.283185307179586 * 440.0 * i / rate)))));
+    Bytes format = formatBody(1, 1, rate, 16);
+    format.resize(18, 0);
+    WaveMemoryDesc desc{format.data(), samples.data(), uint32_t(samples.size()), 7};
+    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+    std::vector<int16_t> out(size_t(frames / block * block) * 2);
+    HXSESSION s = open(rate, 40, 0, math);
+    EXPECT_TRUE(s && wave);
+    if (!s || !wave)
+      return out;
+    EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, placement), 0u);
+    EXPECT_EQ(HXWaveMixSetOptions(s, options, 3), 0u);
+    const PolarPosition where{azimuth, 1, 0};
+    HXWaveMixOpenChannel(s, 0, 0);
+    HXWaveMixSetPolarPosition(s, 0, 0, &where);
+    HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+    {
+      LockScope scope(inside(s).lock());
+      for (size_t at = 0; at < out.size(); at += size_t(block) * 2)
+        inside(s).mix(out.data() + at, block, 16);
+    }
+    close(s);
+    HXWaveMixFreeWave(nullptr, wave);
+    return out;
+  }
+};
+
+// The fixed-point output's mean follows the floating-point one within 16
+// steps (-66 dBFS) on both sides, for every rate, both stages and sources all
+// around. On the speakers' far side at 44100 Hz it was about -630 before the
+// crossover kept its zero on DC, and about -13 without the crossover while
+// the resonators truncated.
+TEST_F(ToneMeans, FixedPointMeanFollowsFloatingPoint) {
+  struct Case {
+    const char *name;
+    int placement;
+    uint32_t options;
+  };
+  const Case cases[] = {
+      {"speakers", HXMixPlacement_Speakers, 3},
+      {"speakers without crossover", HXMixPlacement_Speakers, 0},
+      {"headphones", HXMixPlacement_Headphones, 3},
+  };
+  for (uint32_t rate : {11025u, 22050u, 44100u})
+    for (const Case &c : cases)
+      for (float azimuth : {-90.0f, -60.0f, -30.0f, 0.0f, 45.0f, 135.0f, 180.0f}) {
+        const std::vector<int16_t> floating = render(rate, HXMixMath_Float, c.placement, c.options, azimuth);
+        const std::vector<int16_t> fixed = render(rate, HXMixMath_Fixed, c.placement, c.options, azimuth);
+        const size_t from = size_t(rate) / 4 * 2; // once the filters have settled
+        for (size_t side = 0; side < 2; ++side) {
+          double difference = 0.0, level = 0.0;
+          for (size_t i = from + side; i < floating.size(); i += 2) {
+            difference += fixed[i] - floating[i];
+            level += double(floating[i]) * floating[i];
+          }
+          const double count = double(floating.size() - from) / 2.0;
+          EXPECT_GT(std::sqrt(level / count), 100.0); // the tone is heard on this side
+          EXPECT_LE(std::fabs(difference / count), 16.0)
+              << rate << " Hz, " << c.name << ", azimuth " << azimuth << ", side " << side;
+        }
+      }
 }
 
 } // namespace

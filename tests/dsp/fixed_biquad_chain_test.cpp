@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace hx {
@@ -60,6 +61,53 @@ TEST(FixedBiquadChain, FollowsTheFloatingPointChain) {
     auto floatNode = makeChain(floatEngine(), gain, sections), fixedNode = makeChain(mmxEngine(), gain, sections);
     const float difference = test::largestDifference(*floatNode, *fixedNode, test::noise(5000, 5000));
     EXPECT_LE(difference, 4.0f) << gain;
+  }
+}
+
+// The speaker crossover (a 75 Hz high-pass at each rate) passes no DC: a
+// steady input gives silence, and a tone's mean stays where the floating-point
+// chain has it, in blocks of 1024 and in blocks of 441 whose last sample takes
+// the one-at-a-time form. Quantised alone, its zeros let a steady input
+// through at about unity gain, and its rounding piled up behind poles close to
+// DC into an offset of hundreds of steps.
+TEST(FixedBiquadChain, HighPassPassesNoDc) {
+  for (int rate : {11025, 22050, 44100}) {
+    const double x = 2.0 * std::tan(3.14159265358979 * 75.0 / rate), l = 4.0 + 2.0 * std::sqrt(2.0) * x + x * x;
+    const Floats section = {float((2.0 * x * x - 8.0) / l), float((4.0 - 2.0 * std::sqrt(2.0) * x + x * x) / l), -2.0f,
+                            1.0f};
+    const float gain = float(4.0 / l);
+    for (int block : {1024, 441}) {
+      auto steady = makeChain(mmxEngine(), gain, section);
+      auto buf = test::makeFixedBuffer(block);
+      for (int at = 0; at < 8 * block; at += block) {
+        test::fill(*buf, Samples(size_t(block), -1000));
+        steady->process(buf.get(), block);
+        if (at >= 4 * block) { // once the step has died away
+          EXPECT_EQ(test::storage(*buf, block), Samples(size_t(block), 0)) << rate << " " << block;
+        }
+        buf->advance(block);
+      }
+      for (double level : {500.0, 2000.0, 8000.0}) {
+        auto node = makeChain(mmxEngine(), gain, section);
+        double sum = 0.0;
+        int counted = 0;
+        const int frames = rate * 2;
+        for (int at = 0; at < frames; at += block) {
+          Samples tone(static_cast<size_t>(block));
+          for (int i = 0; i < block; ++i)
+            tone[size_t(i)] = int16_t(std::lround(level * std::sin(2.0 * 3.14159265358979 * 440.0 * (at + i) / rate)));
+          test::fill(*buf, tone);
+          node->process(buf.get(), block);
+          if (at >= rate / 2) {
+            for (int i = 0; i < block; ++i)
+              sum += buf->samples()[i];
+            counted += block;
+          }
+          buf->advance(block);
+        }
+        EXPECT_LE(std::fabs(sum / counted), 2.0) << rate << " " << block << " " << level;
+      }
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include <memory>
@@ -48,6 +49,32 @@ TEST(FixedResonatorChain, FollowsTheFloatingPointChain) {
     const float difference = test::largestDifference(*floatNode, *fixedNode, test::noise(5000, 20000));
     EXPECT_LE(difference, 16.0f) << gain;
   }
+}
+
+// The speaker virtualizer's chain at 44100 Hz (its last section resonant at
+// 1 kHz) keeps a tone's mean at zero over its second second (440 whole
+// periods). With truncating sums it settled about ten steps low.
+TEST(FixedResonatorChain, ATonesMeanStaysPut) {
+  const std::vector<PolePair> poles = {
+      {4454.33f, 0.916f}, {3032.55f, 0.896f}, {5367.36f, 0.9645f}, {1000.0f, 0.93807673f}};
+  for (int block : {1024, 441})
+    for (double level : {2000.0, 8000.0}) {
+      auto node = makeChain(mmxEngine(), -0.0005790014f, poles, 44100);
+      auto buf = test::makeFixedBuffer(block);
+      double sum = 0.0;
+      for (int at = 0; at < 2 * 44100; at += block) {
+        Samples tone(static_cast<size_t>(block));
+        for (int i = 0; i < block; ++i)
+          tone[size_t(i)] = int16_t(std::lround(level * std::sin(2.0 * 3.14159265358979 * 440.0 * (at + i) / 44100)));
+        test::fill(*buf, tone);
+        node->process(buf.get(), block);
+        for (int i = 0; i < block; ++i)
+          if (at + i >= 44100 && at + i < 2 * 44100)
+            sum += buf->samples()[i];
+        buf->advance(block);
+      }
+      EXPECT_LE(std::fabs(sum / 44100), 1.0) << block << " " << level;
+    }
 }
 
 TEST(FixedResonatorChain, IdleCountingAndBadRecords) {

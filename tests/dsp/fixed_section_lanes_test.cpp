@@ -87,6 +87,9 @@ TEST(FixedSectionLanes, SectionsKnowHowTheyFit) {
   EXPECT_EQ(both.sections()[2].fit, FixedBiquadSection::kHalves);
   OpenChain loud({-1.985f, 0.9852f, -2.0f, 1.0f}, 3.9f);
   EXPECT_EQ(loud.sections()[0].fit, FixedBiquadSection::kAlone);
+  // Its x-1 coefficient (-7.8) is held to 16 bits; the sum that would keep
+  // the zero on DC does not fit there, so it stays held.
+  EXPECT_EQ(loud.sections()[0].pairPast[1], -32768);
 }
 
 } // namespace

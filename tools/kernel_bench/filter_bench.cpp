@@ -43,13 +43,18 @@ bool runs(benchmark::State &state, InstructionSet set) {
   return false;
 }
 
-// A fixed-point chain whose sections the benchmark hands to the kernels.
+// A fixed-point chain whose sections the benchmark hands to the kernels;
+// a high-pass is the speaker crossover at 44100 Hz, which carries its
+// rounding remainders.
 struct FixedChain : hx::FixedBiquadChain {
-  explicit FixedChain(int sections) {
+  explicit FixedChain(int sections, bool highPass = false) {
     std::vector<float> c;
     for (int k = 0; k < sections; ++k)
-      c.insert(c.end(), {-1.6f + 0.1f * float(k), 0.8f, -1.2f, 0.7f});
-    const hx::BiquadSpec spec{0.6f, sections, c.data()};
+      if (highPass)
+        c.insert(c.end(), {-1.98489f, 0.985003f, -2.0f, 1.0f});
+      else
+        c.insert(c.end(), {-1.6f + 0.1f * float(k), 0.8f, -1.2f, 0.7f});
+    const hx::BiquadSpec spec{highPass ? 0.992473f : 0.6f, sections, c.data()};
     configure(&spec);
   }
   Section *sections() { return sections_.data(); }
@@ -66,7 +71,8 @@ template <InstructionSet kSet, Stage kStage> void fixedBiquadLanes(benchmark::St
   std::vector<hx::FixedBiquadSection *> sections;
   std::vector<int16_t *> data;
   for (int l = 0; l < count; ++l) {
-    chains.push_back(std::make_unique<FixedChain>(lengths[size_t(l)]));
+    // The speakers' last two chains are its crossovers.
+    chains.push_back(std::make_unique<FixedChain>(lengths[size_t(l)], kStage == Stage::Speakers && l >= 4));
     sections.push_back(chains.back()->sections());
     data.push_back(x[size_t(l)].data());
   }
