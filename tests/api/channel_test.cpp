@@ -3,7 +3,9 @@
 #include "mixer/platform/clock.h"
 #include "mixer/session/library_state.h"
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -184,6 +186,32 @@ TEST_F(Channels, FreeingAWaveRemovesItsEntriesEverywhere) {
   EXPECT_TRUE(Internals::waitingEntries(inside(s)).empty());
   mix(s, 2000);
   EXPECT_EQ(done, 1);
+}
+
+// A free on another thread while PlayEx runs: the play holds the wave
+// before it reads the wave's frames, so it either plays the wave or finds
+// it freed (39), and never reads a freed record.
+TEST_F(Channels, PlayExRacingAFreeOnAnotherThread) {
+  HXWaveMixOpenChannel(s, 0, 0);
+  const MixPlayParams params{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 10, 0, 0, 0};
+  for (int round = 0; round < 200; ++round) {
+    WaveData *wave = rampWave(100);
+    std::erase(waves, wave);
+    std::atomic<bool> go{false};
+    std::thread freer([&] {
+      while (!go.load())
+        std::this_thread::yield();
+      HXWaveMixFreeWave(nullptr, wave);
+    });
+    go.store(true);
+    HXWaveMixGetLastError();
+    const uint32_t result = HXWaveMixPlayEx(s, 0, HXMixPlay_ClearQueue, wave, 0, &params);
+    const uint32_t error = HXWaveMixGetLastError();
+    freer.join();
+    EXPECT_TRUE(result == 0 || (result == 11 && error == HXMixError_BadWave)) << result << " " << error;
+  }
+  mix(s, 100);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
 }
 
 TEST_F(Channels, PlayPosition) {
