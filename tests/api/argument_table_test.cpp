@@ -1,5 +1,6 @@
 #include "hxwavemix.h"
 #include "tests/api/offline_session.h"
+#include "tests/support/test_pages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,11 +10,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#endif
 
 // Every exported function with each of its pointer arguments broken in turn,
 // and each function with a session argument called with handles that are not
@@ -325,66 +321,30 @@ TEST_F(ArgumentTable, NullAndUnreadablePointersAreRefused) {
     }
 }
 
-// A page of zeros the process may read but not write.
-class ReadOnlyPage {
-public:
-  static constexpr std::size_t size = 4096;
-  ReadOnlyPage() {
-#ifdef _WIN32
-    bytes_ = static_cast<uint8_t *>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-#else
-    void *page = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    bytes_ = page == MAP_FAILED ? nullptr : static_cast<uint8_t *>(page);
-#endif
-  }
-  ~ReadOnlyPage() {
-#ifdef _WIN32
-    VirtualFree(bytes_, 0, MEM_RELEASE);
-#else
-    munmap(bytes_, size);
-#endif
-  }
-  ReadOnlyPage(const ReadOnlyPage &) = delete;
-  ReadOnlyPage &operator=(const ReadOnlyPage &) = delete;
-  // Whatever the page should hold is written before it is protected.
-  uint8_t *protect() {
-#ifdef _WIN32
-    DWORD before = 0;
-    VirtualProtect(bytes_, size, PAGE_READONLY, &before);
-#else
-    mprotect(bytes_, size, PROT_READ);
-#endif
-    return bytes_;
-  }
-  uint8_t *bytes() const { return bytes_; }
-
-private:
-  uint8_t *bytes_ = nullptr;
-};
-
 // Output records on a read-only page: refused before the call writes (a
 // write there would fault), the page untouched.
 TEST_F(ArgumentTable, ReadOnlyOutputRecordsAreRefused) {
-  ReadOnlyPage page;
-  ASSERT_TRUE(page.bytes());
-  const uint8_t *readOnly = page.protect();
+  TestPages page(1);
+  ASSERT_TRUE(page.bytes() && page.protect(0, TestPages::ReadOnly));
+  const uint8_t *readOnly = page.bytes();
   for (const Row &row : rows())
     for (int i = 0; i < int(row.pointers.size()); ++i)
       if (row.pointers[size_t(i)].written)
         expectOutcome(row, s, Pointers(i, readOnly), refusedPointer, "read-only pointer " + std::to_string(i));
-  EXPECT_EQ(std::count(readOnly, readOnly + ReadOnlyPage::size, 0), std::ptrdiff_t(ReadOnlyPage::size));
+  EXPECT_EQ(std::count(readOnly, readOnly + page.size(), 0), std::ptrdiff_t(page.size()));
 }
 
 // A play record whose chosen channel would be written back into read-only
 // memory is refused before anything plays; the same record in writable
 // memory plays and learns its channel.
 TEST_F(ArgumentTable, APlayRecordThatCannotTakeItsChannelIsRefused) {
-  ReadOnlyPage page;
+  TestPages page(1);
   ASSERT_TRUE(page.bytes());
   const MixPlayRecord picking{
       HXMixPlayRecord_Size, s, 7, t.wave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr, {}};
   std::memcpy(page.bytes(), &picking, sizeof picking);
-  auto *readOnly = reinterpret_cast<MixPlayRecord *>(page.protect());
+  ASSERT_TRUE(page.protect(0, TestPages::ReadOnly));
+  auto *readOnly = reinterpret_cast<MixPlayRecord *>(page.bytes());
   HXWaveMixGetLastError();
   EXPECT_EQ(HXWaveMixPlay(readOnly), 11u);
   EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadPointer));
@@ -394,6 +354,56 @@ TEST_F(ArgumentTable, APlayRecordThatCannotTakeItsChannelIsRefused) {
   const int picked = writable.channel;
   EXPECT_EQ(picked, 0);
   EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 0u);
+}
+
+// A caller's format is read as far as its tag and extra count take the copy,
+// and a memory wave's samples wherever the mixer will read them: each is
+// refused when any page of it cannot be read, and accepted when what is read
+// can be, up to the edge of an inaccessible page.
+TEST_F(ArgumentTable, FormatsAndSamplesAreProbedAsFarAsTheyAreRead) {
+  TestPages pages(6); // every odd page inaccessible
+  ASSERT_TRUE(pages.bytes());
+  const Bytes pcm = formatBody(1, 1, 22050, 16);
+  Bytes ima = formatBody(0x11, 1, 22050, 4);
+  ima.resize(18);
+  ima[16] = 2; // two extra bytes: the frames per block
+  uint8_t *pcmAtEdge = pages.page(1) - 16, *imaAtEdge = pages.page(3) - 18, *imaTagAtEdge = pages.page(5) - 16;
+  std::memcpy(pcmAtEdge, pcm.data(), 16);
+  std::memcpy(imaAtEdge, ima.data(), 18);
+  std::memcpy(imaTagAtEdge, ima.data(), 16);
+  for (std::size_t page : {1, 3, 5})
+    ASSERT_TRUE(pages.protect(page, TestPages::NoAccess));
+  const uint32_t page = uint32_t(TestPages::pageBytes);
+  struct Case {
+    const char *what;
+    const void *format;
+    const void *data;
+    uint32_t bytes;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"PCM format against the edge", pcmAtEdge, pages.page(2), 64, true},
+      {"ADPCM format whose extra bytes lie beyond it", imaAtEdge, pages.page(2), 64, false},
+      {"ADPCM format whose extra count lies beyond it", imaTagAtEdge, pages.page(2), 64, false},
+      {"samples up to the edge", pcm.data(), pages.page(2), page, true},
+      {"samples across an inaccessible page", pcm.data(), pages.page(1) - 64, page + 128, false},
+      {"a size that claims more than is mapped", pcm.data(), pages.page(2), page + 2, false},
+  };
+  for (const Case &c : cases) {
+    HXWaveMixGetLastError();
+    WaveMemoryDesc memory{c.format, c.data, c.bytes, 1};
+    WaveData *wave = HXWaveMixOpenWave(nullptr, &memory, nullptr, HXWaveOpen_Memory);
+    EXPECT_EQ(wave != nullptr, c.opens) << c.what;
+    EXPECT_EQ(HXWaveMixGetLastError(), c.opens ? 0u : uint32_t(HXMixError_BadPointer)) << c.what;
+    HXWaveMixFreeWave(nullptr, wave);
+    if (c.format == pcm.data())
+      continue;
+    WaveStreamDesc stream{c.format, 4096, nullptr, 0, 1};
+    wave = HXWaveMixOpenWave(nullptr, &stream, nullptr, HXWaveOpen_Stream);
+    EXPECT_EQ(wave != nullptr, c.opens) << c.what << " (stream)";
+    EXPECT_EQ(HXWaveMixGetLastError(), c.opens ? 0u : uint32_t(HXMixError_BadPointer)) << c.what;
+    HXWaveMixFreeWave(nullptr, wave);
+  }
 }
 
 // Pointers that records and names carry are checked as the arguments are.
