@@ -106,7 +106,7 @@ enum {
   HXMixError_BadPointer = 38,    /**< A pointer argument is null, or its record cannot be read or written. */
   HXMixError_BadWave = 39,       /**< The wave handle is not valid (freed, or not from this library). */
   HXMixError_BadValue = 40,      /**< A number is not finite or lies outside its documented range. */
-  HXMixError_RecorderOpen = 41,  /**< The recording file of the file: or offline: back end cannot be created. */
+  HXMixError_RecorderOpen = 41,  /**< The recording file of the file: or offline: back end cannot be created or written. */
   HXMixError_UnknownBackend = 42 /**< HXWAVEMIX_AUDIO names no known back end. */
 };
 
@@ -549,8 +549,10 @@ HXSESSION HXWINAPI HXWaveMixConfigureInit(const LegacyMixConfig *config);
  * \param session the session
  * \param activate 1 on, 0 off
  * \return 0; 1 when the device would not open or close (last error 29, 31 or
- *         a DirectSound number); 4 when another session is active (last
- *         error 9); 5 */
+ *         a DirectSound number), or, switching off a recording back end
+ *         (file:, offline:), when some of the recording could not be
+ *         written (last error 41; the session is off all the same); 4 when
+ *         another session is active (last error 9); 5 */
 uint32_t HXWINAPI HXWaveMixActivate(HXSESSION session, int activate);
 /** Switches the session off and destroys it, its channels and their queues
  * (without notifications). Waves stay open. The handle is refused (5) from

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "mixer/platform/debug_output.h"
+
 namespace hx {
 
 namespace {
@@ -34,6 +36,11 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
   file_ = std::fopen(path.c_str(), "wb+");
   if (!file_)
     return false;
+  // Unbuffered, so that a write that fails says at once how much of it
+  // reached the file, and the header can tell no more than that.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  path_ = path;
+  lost_ = false;
   format_ = format;
   dataBytes_ = 0;
   // PCM carries the 16-byte format record; other tags the full 18 bytes.
@@ -43,16 +50,30 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
   return true;
 }
 
-void WavRecorder::append(const void *data, uint32_t bytes) {
-  if (!file_ || bytes > maxDataBytes - dataBytes_)
+void WavRecorder::lose() {
+  if (lost_)
     return;
-  // Seeking drops the stream's buffer (and makes it read the block back), so
-  // only an append after complete() seeks: consecutive appends run on.
-  if (!atDataEnd_)
-    std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);
+  lost_ = true;
+  std::clearerr(file_);
+  char text[400];
+  std::snprintf(text, sizeof text, "Kavrel:  cannot write the recording file %.300s; the recording ends here.\n",
+                path_.c_str());
+  debugOutput(text);
+}
+
+void WavRecorder::append(const void *data, uint32_t bytes) {
+  if (!file_ || lost_)
+    return;
+  if (bytes > maxDataBytes - dataBytes_)
+    return lose();
+  // Only an append after complete() seeks: consecutive appends run on.
+  if (!atDataEnd_ && std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET) != 0)
+    return lose();
   const std::size_t written = std::fwrite(data, 1, bytes, file_);
   dataBytes_ += uint32_t(written);
   atDataEnd_ = written == bytes;
+  if (written != bytes)
+    lose();
 }
 
 void WavRecorder::complete() {
@@ -77,14 +98,12 @@ void WavRecorder::complete() {
   unsigned char *data = header + 20 + formatBytes;
   std::memcpy(data, "data", 4);
   put32(data + 4, dataBytes_);
-  std::fseek(file_, 0, SEEK_SET);
   atDataEnd_ = false;
-  std::fwrite(header, 1, headerBytes_, file_);
-  if (pad) {
-    std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);
-    std::fputc(0, file_);
-  }
-  std::fflush(file_);
+  bool written = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, headerBytes_, file_) == headerBytes_;
+  if (written && pad)
+    written = std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET) == 0 && std::fputc(0, file_) != EOF;
+  if (!written)
+    lose();
 }
 
 } // namespace hx
