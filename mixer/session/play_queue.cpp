@@ -64,11 +64,9 @@ int MixSession::prepare(PlayEntry *entry) {
     destroyEntry(entry, changes_);
     return HXMixError_BadValue;
   }
-  uint32_t forbidden = ~allowedDrives();
-  int error = 0;
-  if ((sourceOf(*entry->wave)->driveMask() & forbidden) ||
-      (entry->rightWave && (sourceOf(*entry->rightWave)->driveMask() & forbidden)))
-    error = HXMixError_DriveNotAllowed;
+  const uint32_t drives =
+      sourceOf(*entry->wave)->driveMask() | (entry->rightWave ? sourceOf(*entry->rightWave)->driveMask() : 0);
+  int error = drives && (drives & ~allowedDrives(drives)) ? HXMixError_DriveNotAllowed : 0;
   std::unique_ptr<WaveReader> left, right;
   if (!error)
     error = sourceOf(*entry->wave)->createReader(voiceEngine_, scratchA_, scratchB_, left);

@@ -2,6 +2,7 @@
 
 #include "mixer/platform/clock.h"
 #include "mixer/session/library_state.h"
+#include "mixer/wave/wave_record.h"
 
 #include <atomic>
 #include <numeric>
@@ -236,21 +237,27 @@ TEST_F(Channels, PlayPosition) {
   }
 }
 
-TEST_F(Channels, MappedWavesNeedAnAllowedDrive) {
+// A mapped wave on a local fixed disk plays, through a path with its drive
+// letter as through a relative one; the refusal of other drives is the
+// drive test's (FixedDrives).
+TEST_F(Channels, MappedWavesOnALocalDiskPlay) {
+  HXWaveMixOpenChannel(s, 0, 0);
   std::string path = scratchPath("mapped-drive.wav");
   Bytes image = pcmWave(1, 22050, 16, rampSamples16(100));
   writeFile(path, std::string(image.begin(), image.end()));
-  WaveData *wave = HXWaveMixOpenWave(nullptr, path.c_str(), nullptr, HXWaveOpen_MappedFile);
-  ASSERT_NE(wave, nullptr);
-  waves.push_back(wave);
-  uint32_t result = HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  for (const std::string &name : {path, std::string("mapped-drive.wav")}) {
+    WaveData *wave = HXWaveMixOpenWave(nullptr, name.c_str(), nullptr, HXWaveOpen_MappedFile);
+    ASSERT_NE(wave, nullptr) << name;
+    waves.push_back(wave);
 #ifdef _WIN32
-  EXPECT_EQ(result, 11u); // no drive is allowed
-  EXPECT_EQ(HXWaveMixGetLastError(), 37u);
-#else
-  EXPECT_EQ(result, 0u); // no drive letters here
+    EXPECT_NE(sourceOf(*wave)->driveMask(), 0u) << name;
 #endif
-  freeWave(s, wave);
+    RecordingSpatializer &heard = record(s, 0);
+    EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u) << name;
+    mix(s, 200);
+    EXPECT_EQ(heard.samples.size(), 100u) << name;
+    freeWave(s, wave);
+  }
   std::remove(path.c_str());
 }
 

@@ -60,6 +60,8 @@ uint64_t FileStream::size() {
   return uint64_t(info.st_size);
 }
 
+uint32_t fixedDrives(uint32_t) { return 0; }
+
 bool fullPathName(const char *name, char *buffer, int size) {
   if (size <= 0)
     return false;
