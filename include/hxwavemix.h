@@ -101,7 +101,7 @@ enum {
   HXMixError_NotSupported = 33,      /**< Speaker placement, sample rate or wave kind not supported. */
   HXMixError_NoDriver = 34,          /**< There is no DirectSound driver. */
   HXMixError_PrimaryTooSmall = 35,   /**< The DirectSound primary buffer is too small for the latency. */
-  HXMixError_DriveNotAllowed = 37,   /**< The mapped wave lies on a drive that is not allowed. */
+  HXMixError_DriveNotAllowed = 37,   /**< The mapped wave lies on a removable, remote or optical drive. */
   /* Numbers of this library beyond the documented ones. */
   HXMixError_BadPointer = 38,    /**< A pointer argument is null, or its record cannot be read or written. */
   HXMixError_BadWave = 39,       /**< The wave handle is not valid (freed, or not from this library). */
