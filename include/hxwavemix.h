@@ -20,8 +20,9 @@
  * error and the active session are process-wide and have no lock.
  *
  * Arguments are judged where they enter. A null pointer (or, where the
- * platform can tell, one to memory that cannot be read) gives 11 with last
- * error HXMixError_BadPointer, unless a function says otherwise. A float that
+ * platform can tell, one to memory that cannot be read, or for a record the
+ * function fills, written) gives 11 with last error HXMixError_BadPointer,
+ * unless a function says otherwise. A float that
  * is not finite gives 11 with HXMixError_BadValue. Integers with a range
  * given beside their function are held to it. A record with a size field is
  * read only as far as its size covers; the fields beyond take their defaults
