@@ -1,6 +1,7 @@
 #include "mixer/platform/sim/wav_recorder.h"
 
 #include <cstring>
+#include <new>
 
 #include "mixer/platform/debug_output.h"
 
@@ -36,9 +37,10 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
   file_ = std::fopen(path.c_str(), "wb+");
   if (!file_)
     return false;
-  // Unbuffered, so that a write that fails says at once how much of it
-  // reached the file, and the header can tell no more than that.
   std::setvbuf(file_, nullptr, _IONBF, 0);
+  // Without a buffer every append is written as it comes.
+  pending_.reset(new (std::nothrow) uint8_t[bufferBytes]);
+  pendingBytes_ = 0;
   path_ = path;
   lost_ = false;
   format_ = format;
@@ -61,24 +63,47 @@ void WavRecorder::lose() {
   debugOutput(text);
 }
 
-void WavRecorder::append(const void *data, uint32_t bytes) {
-  if (!file_ || lost_)
-    return;
-  if (bytes > maxDataBytes - dataBytes_)
-    return lose();
-  // Only an append after complete() seeks: consecutive appends run on.
-  if (!atDataEnd_ && std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET) != 0)
-    return lose();
+// Only a write after complete() seeks: consecutive writes run on.
+bool WavRecorder::writeData(const void *data, uint32_t bytes) {
+  if (!atDataEnd_ && std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET) != 0) {
+    lose();
+    return false;
+  }
   const std::size_t written = std::fwrite(data, 1, bytes, file_);
   dataBytes_ += uint32_t(written);
   atDataEnd_ = written == bytes;
-  if (written != bytes)
+  if (!atDataEnd_)
     lose();
+  return atDataEnd_;
+}
+
+bool WavRecorder::writePending() {
+  const uint32_t bytes = pendingBytes_;
+  pendingBytes_ = 0;
+  return bytes == 0 || writeData(pending_.get(), bytes);
+}
+
+void WavRecorder::append(const void *data, uint32_t bytes) {
+  if (!file_ || lost_)
+    return;
+  if (bytes > maxDataBytes - dataBytes_ - pendingBytes_)
+    return lose();
+  if (pending_ && bytes > bufferBytes - pendingBytes_ && !writePending())
+    return;
+  if (pending_ && bytes <= bufferBytes - pendingBytes_) {
+    std::memcpy(pending_.get() + pendingBytes_, data, bytes);
+    pendingBytes_ += bytes;
+  } else {
+    writeData(data, bytes);
+  }
 }
 
 void WavRecorder::complete() {
   if (!file_)
     return;
+  if (!lost_)
+    writePending();
+  pendingBytes_ = 0;
   unsigned char header[12 + 8 + 18 + 8] = {};
   uint32_t formatBytes = headerBytes_ - 28;
   uint32_t pad = dataBytes_ & 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "mixer/platform/wave_format.h"
@@ -30,11 +31,19 @@ public:
   bool lost() const { return lost_; }
 
 private:
+  // Appends go through a buffer of our own to a stream without one, so a
+  // write that fails says at once how much of it reached the file, and the
+  // header can tell no more than that.
+  static constexpr uint32_t bufferBytes = 65536;
+  bool writeData(const void *data, uint32_t bytes);
+  bool writePending();
   void lose();
 
   std::FILE *file_ = nullptr;
   std::string path_;
   bool lost_ = false;
+  std::unique_ptr<uint8_t[]> pending_;
+  uint32_t pendingBytes_ = 0;
   WaveFormat format_{};
   uint32_t headerBytes_ = 0;
   uint32_t dataBytes_ = 0;
