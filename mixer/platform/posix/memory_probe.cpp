@@ -72,9 +72,11 @@ void add(Span *spans, int &count, Span span) {
 int programSegments(dl_phdr_info *info, std::size_t, void *) {
   Span relro;
   for (int i = 0; i < info->dlpi_phnum; ++i)
-    if (info->dlpi_phdr[i].p_type == PT_GNU_RELRO)
-      relro = {info->dlpi_addr + info->dlpi_phdr[i].p_vaddr,
-               info->dlpi_addr + info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz};
+    if (info->dlpi_phdr[i].p_type == PT_GNU_RELRO) {
+      // The loader protects whole pages from the one the part begins in.
+      const uintptr_t begin = info->dlpi_addr + info->dlpi_phdr[i].p_vaddr;
+      relro = {begin & ~uintptr_t(sysconf(_SC_PAGESIZE) - 1), begin + info->dlpi_phdr[i].p_memsz};
+    }
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr) &segment = info->dlpi_phdr[i];
     if (segment.p_type != PT_LOAD)
