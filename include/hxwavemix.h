@@ -28,8 +28,9 @@
  * The last error and the active session are process-wide and have no lock.
  *
  * Arguments are judged where they enter. A null pointer (or, where the
- * platform can tell, one to memory that cannot be read) gives 11 with last
- * error HXMixError_BadPointer, unless a function says otherwise. A float that
+ * platform can tell, one to memory that cannot be read, or for a record the
+ * function fills, written) gives 11 with last error HXMixError_BadPointer,
+ * unless a function says otherwise. A float that
  * is not finite gives 11 with HXMixError_BadValue. Integers with a range
  * given beside their function are held to it. A record with a size field is
  * read only as far as its size covers; the fields beyond take their defaults
@@ -109,12 +110,13 @@ enum {
   HXMixError_NotSupported = 33,      /**< Speaker placement, sample rate or wave kind not supported. */
   HXMixError_NoDriver = 34,          /**< There is no DirectSound driver. */
   HXMixError_PrimaryTooSmall = 35,   /**< The DirectSound primary buffer is too small for the latency. */
-  HXMixError_DriveNotAllowed = 37,   /**< The mapped wave lies on a drive that is not allowed. */
+  HXMixError_DriveNotAllowed = 37,   /**< The mapped wave lies on a removable, remote or optical drive. */
   /* Numbers of this library beyond the documented ones. */
-  HXMixError_BadPointer = 38,      /**< A pointer argument is null, or its record cannot be read or written. */
-  HXMixError_BadWave = 39,         /**< The wave handle is not valid (freed, or not from this library). */
-  HXMixError_BadValue = 40,        /**< A number is not finite or lies outside its documented range. */
-  HXMixError_RecorderOpen = 41,    /**< The recording file of the file: or offline: back end cannot be created. */
+  HXMixError_BadPointer = 38, /**< A pointer argument is null, or its record cannot be read or written. */
+  HXMixError_BadWave = 39,    /**< The wave handle is not valid (freed, or not from this library). */
+  HXMixError_BadValue = 40,   /**< A number is not finite or lies outside its documented range. */
+  HXMixError_RecorderOpen =
+      41, /**< The recording file of the file: or offline: back end cannot be created or written. */
   HXMixError_UnknownBackend = 42,  /**< HXWAVEMIX_AUDIO names no known back end. */
   HXMixError_SessionBusy = 43,     /**< Called from inside another session's call, the session stayed busy too long. */
   HXMixError_ExtensibleFormat = 44 /**< An extensible wave (HXWaveFormat_Extensible) with more than two channels,
@@ -574,8 +576,10 @@ HXSESSION HXWINAPI HXWaveMixConfigureInit(const LegacyMixConfig *config);
  * \param session the session
  * \param activate 1 on, 0 off
  * \return 0; 1 when the device would not open or close (last error 29, 31 or
- *         a DirectSound number); 4 when another session is active (last
- *         error 9); 5 */
+ *         a DirectSound number), or, switching off a recording back end
+ *         (file:, offline:), when some of the recording could not be
+ *         written (last error 41; the session is off all the same); 4 when
+ *         another session is active (last error 9); 5 */
 uint32_t HXWINAPI HXWaveMixActivate(HXSESSION session, int activate);
 /** Switches the session off and destroys it, its channels and their queues
  * (without notifications). Waves stay open. The handle is refused (5) from

@@ -17,8 +17,6 @@ namespace {
 // Every negative count of loops plays forever, as -1 does.
 int loopsOf(int loops) { return loops < 0 ? -1 : loops; }
 
-bool withinWave(int32_t frame, uint32_t frames) { return frame >= 0 && uint32_t(frame) <= frames; }
-
 } // namespace
 
 extern "C" {
@@ -90,6 +88,10 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
   MixPlayRecord record = api::sizedCopy(*caller, defaults);
   if ((record.flags & HXMixPlay_Position) && !arguments.record(caller).refused())
     record.position = caller->position;
+  const bool writesChannel = (record.flags & HXMixPlay_PickChannel) && !(record.flags & HXMixPlay_Wait) &&
+                             record.size >= offsetof(MixPlayRecord, channel) + sizeof record.channel;
+  if (writesChannel)
+    arguments.writable(&caller->channel, sizeof caller->channel);
   arguments.wave(record.wave);
   if (record.rightWave)
     arguments.wave(record.rightWave);
@@ -115,8 +117,7 @@ uint32_t HXWINAPI HXWaveMixPlay(MixPlayRecord *caller) {
     }
     int picked = 0;
     uint32_t result = session.play(entry, &picked);
-    if (result == HXMixResult_NoError && (record.flags & HXMixPlay_PickChannel) && !(record.flags & HXMixPlay_Wait) &&
-        record.size >= offsetof(MixPlayRecord, channel) + sizeof record.channel)
+    if (result == HXMixResult_NoError && writesChannel)
       caller->channel = picked;
     return result;
   });
@@ -133,10 +134,6 @@ uint32_t HXWINAPI HXWaveMixPlayEx(HXSESSION handle, int channel, uint32_t flags,
     Arguments right;
     if (params.rightWave && right.wave(params.rightWave).refused())
       return right.refuse();
-    uint32_t frames = sourceOf(*wave)->frameCount();
-    if (!withinWave(params.start, frames) || !withinWave(params.loopStart, frames) ||
-        !withinWave(params.loopEnd, frames) || !withinWave(params.end, frames))
-      return fail(HXMixError_BadValue, HXMixResult_InvalidParam);
     PlayEntry *entry = session.newEntry();
     if (!entry)
       return fail(HXMixError_NoMemory, HXMixResult_NoMemory);
@@ -191,7 +188,7 @@ uint32_t HXWINAPI HXWaveMixIsChannelDone(HXSESSION handle, int channel) {
 
 uint32_t HXWINAPI HXWaveMixGetPlayPosition(HXSESSION handle, int channel, WaveData **wave, uint32_t *position,
                                            int units) {
-  return withChannel(handle, channel, Arguments().record(wave).record(position), [&](MixSession &, MixChannel &target) {
+  return withChannel(handle, channel, Arguments().result(wave).result(position), [&](MixSession &, MixChannel &target) {
     const PlayEntry *head = target.playing();
     *wave = head ? head->wave : nullptr;
     *position = head ? head->position(units) : 0;

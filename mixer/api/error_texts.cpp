@@ -45,7 +45,7 @@ constexpr ErrorText errorTexts[] = {
     {HXMixError_BadPointer, "A pointer argument is null, or the record it points to cannot be read or written."},
     {HXMixError_BadWave, "The wave handle is not valid (already freed, or not opened by this library)."},
     {HXMixError_BadValue, "A number is not finite or lies outside its documented range."},
-    {HXMixError_RecorderOpen, "The recording file of the sound output cannot be created."},
+    {HXMixError_RecorderOpen, "The recording file of the sound output cannot be created or written."},
     {HXMixError_UnknownBackend, "HXWAVEMIX_AUDIO names no known sound output."},
     {HXMixError_SessionBusy, "The session stayed busy on another thread, and a call from inside another session's "
                              "callback does not wait for it."},

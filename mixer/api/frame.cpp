@@ -37,6 +37,12 @@ Arguments &Arguments::memory(const void *address, std::size_t size) {
   return refuseIf(!isReadableMemory(address, size), HXMixError_BadPointer);
 }
 
+Arguments &Arguments::writable(void *address, std::size_t size) {
+  if (refused())
+    return *this;
+  return refuseIf(!isWritableMemory(address, size), HXMixError_BadPointer);
+}
+
 // Memory is readable page by page: one probe at the start and one at each
 // page the string reaches, and no byte read past its end.
 Arguments &Arguments::text(const char *address) {

@@ -55,6 +55,10 @@ public:
   // unreadable, is refused.
   Arguments &memory(const void *address, std::size_t size);
   template <class Record> Arguments &record(const Record *address) { return memory(address, sizeof(Record)); }
+  // A record the call writes: null, or memory the platform reports
+  // unwritable, is refused.
+  Arguments &writable(void *address, std::size_t size);
+  template <class Record> Arguments &result(Record *address) { return writable(address, sizeof(Record)); }
   // A record that begins with its size field: readable as far as it says.
   template <class Record> Arguments &sizedRecord(const Record *address) {
     if (memory(address, sizeof address->size).refused())

@@ -12,7 +12,8 @@ extern "C" {
 uint16_t HXWINAPI HXWaveMixGetInfo(MixInfo *info) {
   if (!hx::isWritableMemory(info, sizeof(MixInfo)) || info->size != sizeof(MixInfo))
     return sizeof(MixInfo);
-  static const MixInfo ours = {sizeof(MixInfo), 0x1802, {'M', 'a', 'y', ' ', ' ', '2', ' ', '1', '9', '9', '7', 0}, 0xFFF};
+  static const MixInfo ours = {
+      sizeof(MixInfo), 0x1802, {'M', 'a', 'y', ' ', ' ', '2', ' ', '1', '9', '9', '7', 0}, 0xFFF};
   std::memcpy(info, &ours, sizeof ours);
   return 0;
 }
@@ -37,7 +38,7 @@ uint32_t HXWINAPI HXWaveMixGetErrorText(int number, char *buffer, int size) {
   std::size_t length = text.size();
   if (length > std::size_t(size) - 1)
     length = std::size_t(size) - 1;
-  if (!hx::isReadableMemory(buffer, length + 1)) {
+  if (!hx::isWritableMemory(buffer, length + 1)) {
     hx::setLastError(HXMixError_BadPointer);
     return HXMixResult_InvalidParam;
   }

@@ -48,7 +48,7 @@ uint32_t HXWINAPI HXWaveMixSetListenerPosition(HXSESSION session, const Vector3 
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerPosition(HXSESSION session, Vector3 *position) {
-  return readListener(session, Arguments().record(position),
+  return readListener(session, Arguments().result(position),
                       [&](const ListenerState &l) { *position = l.motion.position; });
 }
 
@@ -57,7 +57,7 @@ uint32_t HXWINAPI HXWaveMixSetListenerVelocity(HXSESSION session, const Vector3 
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerVelocity(HXSESSION session, Vector3 *velocity) {
-  return readListener(session, Arguments().record(velocity),
+  return readListener(session, Arguments().result(velocity),
                       [&](const ListenerState &l) { *velocity = l.motion.velocity; });
 }
 
@@ -69,7 +69,7 @@ uint32_t HXWINAPI HXWaveMixSetListenerOrientation(HXSESSION session, const Vecto
 }
 
 uint32_t HXWINAPI HXWaveMixGetListenerOrientation(HXSESSION session, Vector3 *front, Vector3 *up) {
-  return readListener(session, Arguments().record(front).record(up), [&](const ListenerState &l) {
+  return readListener(session, Arguments().result(front).result(up), [&](const ListenerState &l) {
     *front = l.orientation[1];
     *up = l.orientation[2];
   });
@@ -81,7 +81,7 @@ uint32_t HXWINAPI HXWaveMixSetSpeedOfSound(HXSESSION session, float metresPerSec
 }
 
 uint32_t HXWINAPI HXWaveMixGetSpeedOfSound(HXSESSION session, float *metresPerSecond) {
-  return readListener(session, Arguments().record(metresPerSecond),
+  return readListener(session, Arguments().result(metresPerSecond),
                       [&](const ListenerState &l) { *metresPerSecond = l.speedOfSound; });
 }
 
@@ -90,7 +90,7 @@ uint32_t HXWINAPI HXWaveMixSetRoomSize(HXSESSION session, float metres, uint32_t
 }
 
 uint32_t HXWINAPI HXWaveMixGetRoomSize(HXSESSION session, float *metres) {
-  return readListener(session, Arguments().record(metres), [&](const ListenerState &l) { *metres = l.roomSize; });
+  return readListener(session, Arguments().result(metres), [&](const ListenerState &l) { *metres = l.roomSize; });
 }
 
 } // extern "C"

@@ -96,7 +96,7 @@ uint32_t HXWINAPI HXWaveMixSetOptions(HXSESSION handle, uint32_t values, uint32_
 }
 
 uint32_t HXWINAPI HXWaveMixGetOptions(HXSESSION handle, uint32_t *options) {
-  return withSession(handle, Arguments().record(options), [&](MixSession &session) {
+  return withSession(handle, Arguments().result(options), [&](MixSession &session) {
     *options = session.options();
     return uint32_t(HXMixResult_NoError);
   });
@@ -113,14 +113,14 @@ uint32_t HXWINAPI HXWaveMixSetSpeakerPlacement(HXSESSION handle, int placement) 
 uint32_t HXWINAPI HXWaveMixGetSpeakerPlacement(HXSESSION handle, int *placement) {
   if (!placement)
     return HXMixResult_InvalidParam;
-  return withSession(handle, Arguments().record(placement), [&](MixSession &session) {
+  return withSession(handle, Arguments().result(placement), [&](MixSession &session) {
     *placement = session.speakerPlacement();
     return uint32_t(HXMixResult_NoError);
   });
 }
 
 uint32_t HXWINAPI HXWaveMixGetDirectSound(HXSESSION handle, void **directSound) {
-  return withSession(handle, Arguments().record(directSound), [&](MixSession &session) {
+  return withSession(handle, Arguments().result(directSound), [&](MixSession &session) {
     *directSound = session.directSound();
     return uint32_t(HXMixResult_NoError);
   });
@@ -134,7 +134,7 @@ uint32_t HXWINAPI HXWaveMixStartProfile(HXSESSION handle) {
 }
 
 uint32_t HXWINAPI HXWaveMixStopProfile(HXSESSION handle, MixProfile *record, uint32_t) {
-  return withSession(handle, Arguments().record(record), [&](MixSession &session) {
+  return withSession(handle, Arguments().result(record), [&](MixSession &session) {
     *record = session.stopProfile();
     return uint32_t(HXMixResult_NoError);
   });

@@ -49,7 +49,7 @@ uint32_t HXWINAPI HXWaveMixSetVolume(HXSESSION session, int channel, uint32_t fl
 }
 
 uint32_t HXWINAPI HXWaveMixGetVolume(HXSESSION session, int channel, int *volume) {
-  return readChannel(session, channel, Arguments().record(volume),
+  return readChannel(session, channel, Arguments().result(volume),
                      [&](MixSession &, MixChannel &c) { *volume = c.volume(); });
 }
 
@@ -60,7 +60,7 @@ uint32_t HXWINAPI HXWaveMixSetFrequency(HXSESSION session, int channel, uint32_t
 }
 
 uint32_t HXWINAPI HXWaveMixGetFrequency(HXSESSION session, int channel, int *hertz) {
-  return readChannel(session, channel, Arguments().record(hertz),
+  return readChannel(session, channel, Arguments().result(hertz),
                      [&](MixSession &, MixChannel &c) { *hertz = c.frequency(); });
 }
 
@@ -70,7 +70,7 @@ uint32_t HXWINAPI HXWaveMixSetPanRate(HXSESSION session, int channel, uint32_t f
 }
 
 uint32_t HXWINAPI HXWaveMixGetPanRate(HXSESSION session, int channel, int *milliseconds) {
-  return readChannel(session, channel, Arguments().record(milliseconds),
+  return readChannel(session, channel, Arguments().result(milliseconds),
                      [&](MixSession &, MixChannel &c) { *milliseconds = c.panRate(); });
 }
 
@@ -82,7 +82,7 @@ uint32_t HXWINAPI HXWaveMixSetPan(HXSESSION session, int channel, uint32_t flags
 }
 
 uint32_t HXWINAPI HXWaveMixGetPan(HXSESSION session, int channel, int *pan) {
-  return readChannel(session, channel, Arguments().record(pan), [&](MixSession &, MixChannel &c) { *pan = c.pan(); });
+  return readChannel(session, channel, Arguments().result(pan), [&](MixSession &, MixChannel &c) { *pan = c.pan(); });
 }
 
 uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t flags, const RoomPosition *p) {
@@ -91,7 +91,7 @@ uint32_t HXWINAPI HXWaveMixSetPosition(HXSESSION session, int channel, uint32_t 
 }
 
 uint32_t HXWINAPI HXWaveMixGetPosition(HXSESSION session, int channel, RoomPosition *position) {
-  return readChannel(session, channel, Arguments().record(position),
+  return readChannel(session, channel, Arguments().result(position),
                      [&](MixSession &, MixChannel &c) { *position = c.roomPosition(); });
 }
 
@@ -107,7 +107,7 @@ uint32_t HXWINAPI HXWaveMixSetPolarPosition(HXSESSION session, int channel, uint
 uint32_t HXWINAPI HXWaveMixGetPolarPosition(HXSESSION session, int channel, PolarPosition *position) {
   if (!position)
     return HXMixResult_InvalidParam;
-  return readChannel(session, channel, Arguments().record(position),
+  return readChannel(session, channel, Arguments().result(position),
                      [&](MixSession &, MixChannel &c) { *position = c.polarPosition(); });
 }
 
@@ -116,7 +116,7 @@ uint32_t HXWINAPI HXWaveMixSetSourcePosition(HXSESSION session, int channel, uin
 }
 
 uint32_t HXWINAPI HXWaveMixGetSourcePosition(HXSESSION session, int channel, Vector3 *position) {
-  return readChannel(session, channel, Arguments().record(position),
+  return readChannel(session, channel, Arguments().result(position),
                      [&](MixSession &, MixChannel &c) { *position = c.sourcePosition(); });
 }
 
@@ -125,7 +125,7 @@ uint32_t HXWINAPI HXWaveMixSetSourceVelocity(HXSESSION session, int channel, uin
 }
 
 uint32_t HXWINAPI HXWaveMixGetSourceVelocity(HXSESSION session, int channel, Vector3 *velocity) {
-  return readChannel(session, channel, Arguments().record(velocity),
+  return readChannel(session, channel, Arguments().result(velocity),
                      [&](MixSession &, MixChannel &c) { *velocity = c.source().motion.velocity; });
 }
 
@@ -149,11 +149,11 @@ uint32_t HXWINAPI HXWaveMixGetSourceCone(HXSESSION session, int channel, Vector3
                                          float *outsideAttenuation) {
   Arguments arguments;
   if (orientation)
-    arguments.record(orientation);
+    arguments.result(orientation);
   if (angle)
-    arguments.record(angle);
+    arguments.result(angle);
   if (outsideAttenuation)
-    arguments.record(outsideAttenuation);
+    arguments.result(outsideAttenuation);
   return readChannel(session, channel, arguments, [&](MixSession &, MixChannel &c) {
     if (orientation)
       *orientation = c.source().coneOrientation;
@@ -183,7 +183,7 @@ uint32_t HXWINAPI HXWaveMixSetDistanceMapping(HXSESSION session, int channel, ui
 }
 
 uint32_t HXWINAPI HXWaveMixGetDistanceMapping(HXSESSION session, int channel, DistanceMapping *mapping) {
-  return readChannel(session, channel, Arguments().record(mapping), [&](MixSession &, MixChannel &c) {
+  return readChannel(session, channel, Arguments().result(mapping), [&](MixSession &, MixChannel &c) {
     mapping->minDistance = c.source().minDistance;
     mapping->maxDistance = c.source().maxDistance;
     mapping->rolloff = c.source().rolloff;

@@ -2,17 +2,34 @@
 
 #include "mixer/api/frame.h"
 #include "mixer/session/library_state.h"
+#include "mixer/wave/format_block.h"
 #include "mixer/wave/open_wave.h"
 #include "mixer/wave/wave_record.h"
 #include "mixer/wave/wave_registry.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
+// What copying a caller's format reads: 16 bytes for PCM and float, else
+// 18 and the extra bytes their count gives.
+void formatArgument(hx::api::Arguments &arguments, const void *format) {
+  if (arguments.memory(format, 16).refused())
+    return;
+  uint16_t tag;
+  std::memcpy(&tag, format, 2);
+  if (hx::isPlainPcmTag(tag) || arguments.memory(format, 18).refused())
+    return;
+  uint16_t extra;
+  std::memcpy(&extra, static_cast<const uint8_t *>(format) + 16, 2);
+  arguments.memory(format, 18u + extra);
+}
+
 // The caller's memory that opening reads: file and resource names, the
-// descriptors of memory and stream waves, their formats' fixed part and
-// the ends of a memory wave's samples. Resource numbers are no pointers.
+// descriptors of memory and stream waves, their formats and every page of
+// a memory wave's samples, which the mixer reads later where they lie.
+// Resource numbers are no pointers.
 hx::api::Arguments namesAndRecords(const void *name, uint32_t kind) {
   hx::api::Arguments arguments;
   switch (kind) {
@@ -29,15 +46,15 @@ hx::api::Arguments namesAndRecords(const void *name, uint32_t kind) {
     if (arguments.record(desc).refused())
       break;
     if (desc->format)
-      arguments.memory(desc->format, 16);
+      formatArgument(arguments, desc->format);
     if (desc->byteCount > 0)
-      arguments.memory(desc->data, 1).memory(static_cast<const char *>(desc->data) + desc->byteCount - 1, 1);
+      arguments.memory(desc->data, desc->byteCount);
     break;
   }
   case HXWaveOpen_Stream: {
     const auto *desc = static_cast<const WaveStreamDesc *>(name);
     if (!arguments.record(desc).refused() && desc->format)
-      arguments.memory(desc->format, 16);
+      formatArgument(arguments, desc->format);
     break;
   }
   default:

@@ -37,6 +37,7 @@ public:
   void pump() override;
   void setKeepRunning(int on) override;
   void *directSound() override { return directSoundObject; }
+  bool recordingLost() override { return api->recordingLost(); }
 
   void startTimer();
   void stopTimer();

@@ -1,5 +1,7 @@
 #include "mixer/output/output_device.h"
 
+#include "hxwavemix.h"
+
 namespace hx {
 
 int OutputDevice::setActive(int on) {
@@ -9,7 +11,7 @@ int OutputDevice::setActive(int on) {
   active = on;
   if (!on) {
     close();
-    return 0;
+    return recordingLost() ? HXMixError_RecorderOpen : 0;
   }
   int result = open();
   if (result != 0) {

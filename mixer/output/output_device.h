@@ -18,10 +18,14 @@ public:
   virtual void pump() = 0;
   virtual void setKeepRunning(int) {}
   virtual void *directSound() { return nullptr; }
+  // True once the card behind the device lost some of its recording.
+  virtual bool recordingLost() { return false; }
 
   // Switching on opens (and pumps at once when the device was running
-  // before) and returns open's result; switching off closes and returns 0.
-  // A failed open leaves the device off, so the next switch-on retries it.
+  // before) and returns open's result; switching off closes and returns 0,
+  // or 41 (HXMixError_RecorderOpen) when the card has lost some of its
+  // recording, so that the call that completes the file reports it. A
+  // failed open leaves the device off, so the next switch-on retries it.
   int setActive(int on);
   // Renders bytes into dst in the device format; nonzero when audible.
   int renderInto(void *dst, int bytes);

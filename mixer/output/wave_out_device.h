@@ -22,12 +22,13 @@ public:
   // 0 or 4 (no memory). latencyMs 0 (or less) detects the block length from
   // the device. The device plays through api, which it keeps.
   static int create(std::unique_ptr<WaveOutApi> api, const WaveFormat &format, uint32_t flags, int latencyMs,
-                     int deviceId, void *module, std::unique_ptr<WaveOutDevice> &device);
+                    int deviceId, void *module, std::unique_ptr<WaveOutDevice> &device);
   ~WaveOutDevice() override;
 
   int open() override;
   int close() override;
   void pump() override;
+  bool recordingLost() override { return api->recordingLost(); }
 
   uint32_t flags = 0;
   int deviceId = waveMapper;

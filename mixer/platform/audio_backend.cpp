@@ -2,6 +2,7 @@
 
 #include "hxwavemix.h"
 #include "mixer/platform/debug_output.h"
+#include "mixer/platform/recording_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,8 @@ AudioBackend chosenAudioBackend() {
   return chosen;
 }
 
-// Opening for appending proves the path writable without touching what a
-// file there already holds; the recorder truncates it when it starts.
+// Proves the path writable without touching what a file there already
+// holds; the recorder replaces it when the device first opens.
 int checkAudioBackend() {
   AudioBackend chosen = chosenAudioBackend();
   if (chosen.kind == AudioBackend::unknown) {
@@ -57,12 +58,10 @@ int checkAudioBackend() {
   }
   if (chosen.kind != AudioBackend::file && chosen.kind != AudioBackend::offline)
     return 0;
-  std::FILE *file = std::fopen(chosen.argument.c_str(), "ab");
-  if (!file) {
+  if (!prepareRecordingFile(chosen.argument.c_str())) {
     say("Kavrel:  cannot write the recording file %.300s.\n", chosen.argument.c_str());
     return HXMixError_RecorderOpen;
   }
-  std::fclose(file);
   return 0;
 }
 

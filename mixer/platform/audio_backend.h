@@ -20,8 +20,9 @@ AudioBackend chosenAudioBackend();
 
 // 0 when the chosen output can be made; 42 (HXMixError_UnknownBackend) for
 // an unknown name, 41 (HXMixError_RecorderOpen) when the recording path
-// cannot be written. Both send a debug text. A writable path is created
-// empty when missing, and left as it is otherwise.
+// cannot be written or names no regular file (a device, a FIFO). Both send
+// a debug text. A writable path is created empty when missing, and left as
+// it is otherwise.
 int checkAudioBackend();
 
 } // namespace hx

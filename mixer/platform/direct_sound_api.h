@@ -100,6 +100,10 @@ public:
   // timeSetEvent (periodic, 1 ms resolution) / timeKillEvent. 0 on failure.
   virtual uint32_t startTimer(uint32_t periodMs, TimerCallback callback, void *context) = 0;
   virtual void stopTimer(uint32_t timerId) = 0;
+
+  // True once a card that records what it plays (the recording back ends)
+  // could not write some of it. A real card records nothing.
+  virtual bool recordingLost() { return false; }
 };
 
 } // namespace hx

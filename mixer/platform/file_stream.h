@@ -33,6 +33,11 @@ private:
   intptr_t handle_ = invalidHandle;
 };
 
+// The drives among mask (bit n for drive letter n counted from A) that are
+// local fixed disks, as the system sees them now. Paths here have no drive
+// letters where the platform has none, so there it is always 0.
+uint32_t fixedDrives(uint32_t mask);
+
 // The absolute form of a file name (at most size characters with the
 // terminating zero); false when the platform cannot form it.
 bool fullPathName(const char *name, char *buffer, int size);

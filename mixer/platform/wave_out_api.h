@@ -47,8 +47,8 @@ constexpr int stillPlaying = 33; // WAVERR_STILLPLAYING
 constexpr int unprepared = 34;   // WAVERR_UNPREPARED
 } // namespace waveOutResult
 
-constexpr int waveMapper = -1;               // WAVE_MAPPER
-constexpr uint32_t waveCapsSync = 0x10;      // WAVECAPS_SYNC
+constexpr int waveMapper = -1;                 // WAVE_MAPPER
+constexpr uint32_t waveCapsSync = 0x10;        // WAVECAPS_SYNC
 constexpr uint32_t waveOutDoneMessage = 0x3BD; // MM_WOM_DONE
 
 struct WaveOutCaps {
@@ -76,8 +76,7 @@ public:
   virtual int deviceCount() = 0;
   virtual int capabilities(int deviceId, WaveOutCaps &caps) = 0;
   // A null target opens with CALLBACK_NULL.
-  virtual int open(WaveOutHandle &handle, int deviceId, const WaveFormat &format,
-                   CompletionTarget *target) = 0;
+  virtual int open(WaveOutHandle &handle, int deviceId, const WaveFormat &format, CompletionTarget *target) = 0;
   virtual int close(WaveOutHandle handle) = 0;
   virtual int prepare(WaveOutHandle handle, WaveHeader &header) = 0;
   virtual int unprepare(WaveOutHandle handle, WaveHeader &header) = 0;
@@ -91,6 +90,10 @@ public:
   // time otherwise).
   virtual uint32_t now() = 0;
   virtual void wait(uint32_t ms) = 0;
+
+  // True once a card that records what it plays (the recording back ends)
+  // could not write some of it. A real card records nothing.
+  virtual bool recordingLost() { return false; }
 };
 
 } // namespace hx

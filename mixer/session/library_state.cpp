@@ -1,6 +1,7 @@
 #include "mixer/session/library_state.h"
 
 #include "mixer/output/config_file.h"
+#include "mixer/platform/file_stream.h"
 #include "mixer/platform/module.h"
 
 #include <atomic>
@@ -29,7 +30,7 @@ void releaseCurrentSession(MixSession *session) {
   activeSession.compare_exchange_strong(session, nullptr, std::memory_order_acq_rel);
 }
 
-uint32_t allowedDrives() { return 0; }
+uint32_t allowedDrives(uint32_t drives) { return fixedDrives(drives); }
 
 std::shared_ptr<ConfigFile> sharedConfigReader() {
   std::lock_guard<std::mutex> guard(readerLock);

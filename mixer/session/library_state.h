@@ -21,9 +21,11 @@ bool claimCurrentSession(MixSession *session);
 // No session is active any more, if session was.
 void releaseCurrentSession(MixSession *session);
 
-// Drives whose mapped waves may be played: bit n for drive letter n. Empty,
-// and nothing in the library changes it.
-uint32_t allowedDrives();
+// Of the given drives (bit n for drive letter n), those whose mapped waves
+// may be played: the local fixed disks, asked of the system at each play. A
+// removable, remote or optical drive can go, or be swapped, while a wave is
+// mapped from it, and the mix would then read a view whose pages fault.
+uint32_t allowedDrives(uint32_t drives);
 
 // The configuration reader of the library's module, made by the first
 // session creation that finds none and dropped by every session close. Both

@@ -202,15 +202,20 @@ uint32_t MixSession::activate(int on) {
     setLastError(HXMixError_AlreadyActive);
     return HXMixResult_Allocated;
   }
-  if (int error = device_->setActive(on)) {
-    if (on)
-      releaseCurrentSession(this);
+  const int error = device_->setActive(on);
+  if (error && on) {
+    releaseCurrentSession(this);
     setLastError(error);
     return HXMixResult_Error;
   }
   if (!on)
     releaseCurrentSession(this);
   active_ = on;
+  // A switch-off that reports a lost recording has switched off all the same.
+  if (error) {
+    setLastError(error);
+    return HXMixResult_Error;
+  }
   return HXMixResult_NoError;
 }
 

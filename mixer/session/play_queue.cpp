@@ -13,6 +13,12 @@
 
 namespace hx {
 
+namespace {
+
+bool withinWave(int32_t frame, uint32_t frames) { return frame >= 0 && uint32_t(frame) <= frames; }
+
+} // namespace
+
 PlayEntry *MixSession::newEntry() { return new (std::nothrow) PlayEntry; }
 
 void MixSession::addEntryChange(PlayEntry &entry, const SettingChange &change) {
@@ -50,11 +56,17 @@ int MixSession::prepare(PlayEntry *entry) {
     destroyEntry(entry, changes_);
     return HXMixError_BadWave;
   }
-  uint32_t forbidden = ~allowedDrives();
-  int error = 0;
-  if ((sourceOf(*entry->wave)->driveMask() & forbidden) ||
-      (entry->rightWave && (sourceOf(*entry->rightWave)->driveMask() & forbidden)))
-    error = HXMixError_DriveNotAllowed;
+  // The wave's frames are read only now that the entry holds it: a free on
+  // another thread cannot take them away meanwhile.
+  const uint32_t frames = sourceOf(*entry->wave)->frameCount();
+  if (!withinWave(entry->start, frames) || !withinWave(entry->loopStart, frames) ||
+      !withinWave(entry->loopEnd, frames) || !withinWave(entry->end, frames)) {
+    destroyEntry(entry, changes_);
+    return HXMixError_BadValue;
+  }
+  const uint32_t drives =
+      sourceOf(*entry->wave)->driveMask() | (entry->rightWave ? sourceOf(*entry->rightWave)->driveMask() : 0);
+  int error = drives && (drives & ~allowedDrives(drives)) ? HXMixError_DriveNotAllowed : 0;
   std::unique_ptr<WaveReader> left, right;
   if (!error)
     error = sourceOf(*entry->wave)->createReader(voiceEngine_, scratchA_, scratchB_, left);
@@ -70,11 +82,10 @@ int MixSession::prepare(PlayEntry *entry) {
   entry->kind = sides == 1   ? (entry->readerRight ? DualMonoEntry : MonoEntry)
                 : sides == 2 ? StereoEntry
                              : UnplayableEntry;
-  int frames = int(sourceOf(*entry->wave)->frameCount());
   if (entry->end == 0)
-    entry->end = frames;
+    entry->end = int(frames);
   if (entry->loopEnd == 0)
-    entry->loopEnd = frames;
+    entry->loopEnd = int(frames);
   return 0;
 }
 

@@ -148,8 +148,10 @@ void AcmWaveReader::seek(int frame) {
     rewind();
     skip(frame);
   }
+  // Without a block read (a wave of no sample bytes) there is nowhere to
+  // come back to: the next seek rewinds.
   markSource_ = blockSource_;
-  markFrame_ = framesBefore_;
+  markFrame_ = blockSource_ ? framesBefore_ : -1;
 }
 
 void AcmWaveReader::rewind() {

@@ -1,7 +1,10 @@
 #include "hxwavemix.h"
 #include "tests/api/offline_session.h"
+#include "tests/support/test_pages.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -67,6 +70,7 @@ struct PointerCase {
   Outcome null;
   Outcome unreadable;
   bool wave = false;
+  bool written = false; // the function writes through it: read-only memory is refused too
 };
 
 // Functions that create objects answer null (0 here) with the last error.
@@ -76,6 +80,8 @@ constexpr PointerCase checkedWave{refusedPointer, refusedPointer, true};
 // A null that the function's own rules answer (or accept), where an
 // unreadable address is refused all the same.
 constexpr PointerCase nullAnswered(Outcome null) { return {null, refusedPointer}; }
+constexpr PointerCase written{refusedPointer, refusedPointer, false, true};
+constexpr PointerCase writtenUnlessNull(Outcome null) { return {null, refusedPointer, false, true}; }
 
 struct Row {
   const char *name;
@@ -115,7 +121,7 @@ const std::vector<Row> &rows() {
                 [](HXSESSION, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetInfoEx(p(0, &t.infoEx))); });
     sessionless("GetLastError", {},
                 [](HXSESSION, Targets &, const Pointers &) { return int64_t(HXWaveMixGetLastError()); });
-    sessionless("GetErrorText", {checked}, [](HXSESSION, Targets &t, const Pointers &p) {
+    sessionless("GetErrorText", {written}, [](HXSESSION, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetErrorText(2, p(0, t.text), sizeof t.text));
     });
     sessionless("Init", {}, [](HXSESSION, Targets &, const Pointers &) { return created(HXWaveMixInit()); });
@@ -132,18 +138,18 @@ const std::vector<Row> &rows() {
     });
     add("SetOptions", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetOptions(s, 0, 0)); });
-    add("GetOptions", {checked},
+    add("GetOptions", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetOptions(s, p(0, &t.u32))); });
     add("SetSpeakerPlacement", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetSpeakerPlacement(s, 0)); });
-    add("GetSpeakerPlacement", {nullAnswered({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetSpeakerPlacement", {writtenUnlessNull({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetSpeakerPlacement(s, p(0, &t.number)));
     });
-    add("GetDirectSound", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetDirectSound", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetDirectSound(s, p(0, &t.object)));
     });
     add("StartProfile", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixStartProfile(s)); });
-    add("StopProfile", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("StopProfile", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixStopProfile(s, p(0, &t.profile), 0));
     });
     sessionless("OpenWave", {{{0, 0}, refusedCreation}}, [](HXSESSION s, Targets &t, const Pointers &p) {
@@ -178,7 +184,7 @@ const std::vector<Row> &rows() {
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixRestartChannel(s, 0, 0)); });
     add("IsChannelDone", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixIsChannelDone(s, 0)); });
-    add("GetPlayPosition", {checked, checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetPlayPosition", {written, written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetPlayPosition(s, 0, p(0, &t.wavePointer), p(1, &t.u32), 0));
     });
     add("Enable", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixEnable(s, 1)); });
@@ -186,82 +192,82 @@ const std::vector<Row> &rows() {
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixEnableChannel(s, 0, 0, 1)); });
     add("SetVolume", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetVolume(s, 0, 0, 100)); });
-    add("GetVolume", {checked},
+    add("GetVolume", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetVolume(s, 0, p(0, &t.number))); });
     add("SetFrequency", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetFrequency(s, 0, 0, 11025)); });
-    add("GetFrequency", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetFrequency", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetFrequency(s, 0, p(0, &t.number)));
     });
     add("SetPanRate", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetPanRate(s, 0, 0, 33)); });
-    add("GetPanRate", {checked},
+    add("GetPanRate", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetPanRate(s, 0, p(0, &t.number))); });
     add("SetPan", {}, [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetPan(s, 0, 0, 30)); });
-    add("GetPan", {checked},
+    add("GetPan", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetPan(s, 0, p(0, &t.number))); });
     add("SetPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetPosition(s, 0, 0, p(0, &t.room)));
     });
-    add("GetPosition", {checked},
+    add("GetPosition", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetPosition(s, 0, p(0, &t.room))); });
     add("SetPolarPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetPolarPosition(s, 0, 0, p(0, &t.polar)));
     });
-    add("GetPolarPosition", {nullAnswered({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetPolarPosition", {writtenUnlessNull({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetPolarPosition(s, 0, p(0, &t.polar)));
     });
     add("SetSourcePosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetSourcePosition(s, 0, 0, p(0, &t.v)));
     });
-    add("GetSourcePosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetSourcePosition", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetSourcePosition(s, 0, p(0, &t.v)));
     });
     add("SetSourceVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetSourceVelocity(s, 0, 0, p(0, &t.v)));
     });
-    add("GetSourceVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetSourceVelocity", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetSourceVelocity(s, 0, p(0, &t.v)));
     });
     add("SetSourceCone", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetSourceCone(s, 0, 0, p(0, &t.w), 90, 20));
     });
-    add("GetSourceCone", {nullAnswered({0, 0}), nullAnswered({0, 0}), nullAnswered({0, 0})},
+    add("GetSourceCone", {writtenUnlessNull({0, 0}), writtenUnlessNull({0, 0}), writtenUnlessNull({0, 0})},
         [](HXSESSION s, Targets &t, const Pointers &p) {
           return int64_t(HXWaveMixGetSourceCone(s, 0, p(0, &t.v), p(1, &t.real), p(2, &t.real)));
         });
     add("SetDistanceMapping", {nullAnswered({11, 0})}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetDistanceMapping(s, 0, 0, p(0, &t.mapping)));
     });
-    add("GetDistanceMapping", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetDistanceMapping", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetDistanceMapping(s, 0, p(0, &t.mapping)));
     });
     add("SetListenerPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetListenerPosition(s, p(0, &t.v), 0));
     });
-    add("GetListenerPosition", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetListenerPosition", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetListenerPosition(s, p(0, &t.v)));
     });
     add("SetListenerVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixSetListenerVelocity(s, p(0, &t.v), 0));
     });
-    add("GetListenerVelocity", {checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetListenerVelocity", {written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetListenerVelocity(s, p(0, &t.v)));
     });
     add("SetListenerOrientation", {checked, checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
       Vector3 front{0, 1, 0};
       return int64_t(HXWaveMixSetListenerOrientation(s, p(0, &front), p(1, &t.w), 0));
     });
-    add("GetListenerOrientation", {checked, checked}, [](HXSESSION s, Targets &t, const Pointers &p) {
+    add("GetListenerOrientation", {written, written}, [](HXSESSION s, Targets &t, const Pointers &p) {
       return int64_t(HXWaveMixGetListenerOrientation(s, p(0, &t.v), p(1, &t.w)));
     });
     add("SetSpeedOfSound", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetSpeedOfSound(s, 340, 0)); });
-    add("GetSpeedOfSound", {checked},
+    add("GetSpeedOfSound", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetSpeedOfSound(s, p(0, &t.real))); });
     add("SetRoomSize", {},
         [](HXSESSION s, Targets &, const Pointers &) { return int64_t(HXWaveMixSetRoomSize(s, 10, 0)); });
-    add("GetRoomSize", {checked},
+    add("GetRoomSize", {written},
         [](HXSESSION s, Targets &t, const Pointers &p) { return int64_t(HXWaveMixGetRoomSize(s, p(0, &t.real))); });
     return rows;
   }();
@@ -313,6 +319,91 @@ TEST_F(ArgumentTable, NullAndUnreadablePointersAreRefused) {
       expectOutcome(row, s, Pointers(i, nullptr), c.null, "null pointer " + std::to_string(i));
       expectOutcome(row, s, Pointers(i, unreadable), c.unreadable, "unreadable pointer " + std::to_string(i));
     }
+}
+
+// Output records on a read-only page: refused before the call writes (a
+// write there would fault), the page untouched.
+TEST_F(ArgumentTable, ReadOnlyOutputRecordsAreRefused) {
+  TestPages page(1);
+  ASSERT_TRUE(page.bytes() && page.protect(0, TestPages::ReadOnly));
+  const uint8_t *readOnly = page.bytes();
+  for (const Row &row : rows())
+    for (int i = 0; i < int(row.pointers.size()); ++i)
+      if (row.pointers[size_t(i)].written)
+        expectOutcome(row, s, Pointers(i, readOnly), refusedPointer, "read-only pointer " + std::to_string(i));
+  EXPECT_EQ(std::count(readOnly, readOnly + page.size(), 0), std::ptrdiff_t(page.size()));
+}
+
+// A play record whose chosen channel would be written back into read-only
+// memory is refused before anything plays; the same record in writable
+// memory plays and learns its channel.
+TEST_F(ArgumentTable, APlayRecordThatCannotTakeItsChannelIsRefused) {
+  TestPages page(1);
+  ASSERT_TRUE(page.bytes());
+  const MixPlayRecord picking{
+      HXMixPlayRecord_Size, s, 7, t.wave, nullptr, HXMixPlay_PickChannel, 0, -1, -1, nullptr, {}};
+  std::memcpy(page.bytes(), &picking, sizeof picking);
+  ASSERT_TRUE(page.protect(0, TestPages::ReadOnly));
+  auto *readOnly = reinterpret_cast<MixPlayRecord *>(page.bytes());
+  HXWaveMixGetLastError();
+  EXPECT_EQ(HXWaveMixPlay(readOnly), 11u);
+  EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_BadPointer));
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+  MixPlayRecord writable = picking;
+  EXPECT_EQ(HXWaveMixPlay(&writable), 0u);
+  const int picked = writable.channel;
+  EXPECT_EQ(picked, 0);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 0u);
+}
+
+// A caller's format is read as far as its tag and extra count take the copy,
+// and a memory wave's samples wherever the mixer will read them: each is
+// refused when any page of it cannot be read, and accepted when what is read
+// can be, up to the edge of an inaccessible page.
+TEST_F(ArgumentTable, FormatsAndSamplesAreProbedAsFarAsTheyAreRead) {
+  TestPages pages(6); // every odd page inaccessible
+  ASSERT_TRUE(pages.bytes());
+  const Bytes pcm = formatBody(1, 1, 22050, 16);
+  Bytes ima = formatBody(0x11, 1, 22050, 4);
+  ima.resize(18);
+  ima[16] = 2; // two extra bytes: the frames per block
+  uint8_t *pcmAtEdge = pages.page(1) - 16, *imaAtEdge = pages.page(3) - 18, *imaTagAtEdge = pages.page(5) - 16;
+  std::memcpy(pcmAtEdge, pcm.data(), 16);
+  std::memcpy(imaAtEdge, ima.data(), 18);
+  std::memcpy(imaTagAtEdge, ima.data(), 16);
+  for (std::size_t page : {1, 3, 5})
+    ASSERT_TRUE(pages.protect(page, TestPages::NoAccess));
+  const uint32_t page = uint32_t(TestPages::pageBytes);
+  struct Case {
+    const char *what;
+    const void *format;
+    const void *data;
+    uint32_t bytes;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"PCM format against the edge", pcmAtEdge, pages.page(2), 64, true},
+      {"ADPCM format whose extra bytes lie beyond it", imaAtEdge, pages.page(2), 64, false},
+      {"ADPCM format whose extra count lies beyond it", imaTagAtEdge, pages.page(2), 64, false},
+      {"samples up to the edge", pcm.data(), pages.page(2), page, true},
+      {"samples across an inaccessible page", pcm.data(), pages.page(1) - 64, page + 128, false},
+      {"a size that claims more than is mapped", pcm.data(), pages.page(2), page + 2, false},
+  };
+  for (const Case &c : cases) {
+    HXWaveMixGetLastError();
+    WaveMemoryDesc memory{c.format, c.data, c.bytes, 1};
+    WaveData *wave = HXWaveMixOpenWave(nullptr, &memory, nullptr, HXWaveOpen_Memory);
+    EXPECT_EQ(wave != nullptr, c.opens) << c.what;
+    EXPECT_EQ(HXWaveMixGetLastError(), c.opens ? 0u : uint32_t(HXMixError_BadPointer)) << c.what;
+    HXWaveMixFreeWave(nullptr, wave);
+    if (c.format == pcm.data())
+      continue;
+    WaveStreamDesc stream{c.format, 4096, nullptr, 0, 1};
+    wave = HXWaveMixOpenWave(nullptr, &stream, nullptr, HXWaveOpen_Stream);
+    EXPECT_EQ(wave != nullptr, c.opens) << c.what << " (stream)";
+    EXPECT_EQ(HXWaveMixGetLastError(), c.opens ? 0u : uint32_t(HXMixError_BadPointer)) << c.what;
+    HXWaveMixFreeWave(nullptr, wave);
+  }
 }
 
 // Pointers that records and names carry are checked as the arguments are.

@@ -2,8 +2,11 @@
 
 #include "mixer/platform/clock.h"
 #include "mixer/session/library_state.h"
+#include "mixer/wave/wave_record.h"
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -186,6 +189,32 @@ TEST_F(Channels, FreeingAWaveRemovesItsEntriesEverywhere) {
   EXPECT_EQ(done, 1);
 }
 
+// A free on another thread while PlayEx runs: the play holds the wave
+// before it reads the wave's frames, so it either plays the wave or finds
+// it freed (39), and never reads a freed record.
+TEST_F(Channels, PlayExRacingAFreeOnAnotherThread) {
+  HXWaveMixOpenChannel(s, 0, 0);
+  const MixPlayParams params{HXMixPlayParams_Size, nullptr, nullptr, nullptr, 0, 10, 0, 0, 0};
+  for (int round = 0; round < 200; ++round) {
+    WaveData *wave = rampWave(100);
+    std::erase(waves, wave);
+    std::atomic<bool> go{false};
+    std::thread freer([&] {
+      while (!go.load())
+        std::this_thread::yield();
+      HXWaveMixFreeWave(nullptr, wave);
+    });
+    go.store(true);
+    HXWaveMixGetLastError();
+    const uint32_t result = HXWaveMixPlayEx(s, 0, HXMixPlay_ClearQueue, wave, 0, &params);
+    const uint32_t error = HXWaveMixGetLastError();
+    freer.join();
+    EXPECT_TRUE(result == 0 || (result == 11 && error == HXMixError_BadWave)) << result << " " << error;
+  }
+  mix(s, 100);
+  EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
+}
+
 TEST_F(Channels, PlayPosition) {
   HXWaveMixOpenChannel(s, 0, 0);
   WaveData *wave = rampWave(22050), *playing = wave;
@@ -208,21 +237,27 @@ TEST_F(Channels, PlayPosition) {
   }
 }
 
-TEST_F(Channels, MappedWavesNeedAnAllowedDrive) {
+// A mapped wave on a local fixed disk plays, through a path with its drive
+// letter as through a relative one; the refusal of other drives is the
+// drive test's (FixedDrives).
+TEST_F(Channels, MappedWavesOnALocalDiskPlay) {
+  HXWaveMixOpenChannel(s, 0, 0);
   std::string path = scratchPath("mapped-drive.wav");
   Bytes image = pcmWave(1, 22050, 16, rampSamples16(100));
   writeFile(path, std::string(image.begin(), image.end()));
-  WaveData *wave = HXWaveMixOpenWave(nullptr, path.c_str(), nullptr, HXWaveOpen_MappedFile);
-  ASSERT_NE(wave, nullptr);
-  waves.push_back(wave);
-  uint32_t result = HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
+  for (const std::string &name : {path, std::string("mapped-drive.wav")}) {
+    WaveData *wave = HXWaveMixOpenWave(nullptr, name.c_str(), nullptr, HXWaveOpen_MappedFile);
+    ASSERT_NE(wave, nullptr) << name;
+    waves.push_back(wave);
 #ifdef _WIN32
-  EXPECT_EQ(result, 11u); // no drive is allowed
-  EXPECT_EQ(HXWaveMixGetLastError(), 37u);
-#else
-  EXPECT_EQ(result, 0u); // no drive letters here
+    EXPECT_NE(sourceOf(*wave)->driveMask(), 0u) << name;
 #endif
-  freeWave(s, wave);
+    RecordingSpatializer &heard = record(s, 0);
+    EXPECT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr), 0u) << name;
+    mix(s, 200);
+    EXPECT_EQ(heard.samples.size(), 100u) << name;
+    freeWave(s, wave);
+  }
   std::remove(path.c_str());
 }
 

@@ -110,5 +110,41 @@ TEST_F(CompressedWaves, PlaysFromTheStartFrameAndLoopsFromTheFirstBlock) {
   EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u);
 }
 
+// The fmt chunk of a Microsoft ADPCM wave with the standard coefficients.
+Bytes msAdpcmFormat() {
+  Bytes extra;
+  put16(extra, 500); // frames per block
+  put16(extra, 7);
+  for (int c : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
+    put16(extra, uint16_t(int16_t(c)));
+  Bytes format = formatBody(0x02, 1, 22050, 4, &extra);
+  const uint32_t bytesPerSecond = 22050 * imaBlockAlign / 500;
+  std::memcpy(format.data() + 8, &bytesPerSecond, 4);
+  std::memcpy(format.data() + 12, &imaBlockAlign, 2);
+  return format;
+}
+
+// Without a single sample byte a loop has no block to come back to: every
+// pass of every loop count ends at once, and the channel is done.
+TEST_F(CompressedWaves, AWaveWithoutSampleBytesLoopsOverNothing) {
+  const std::string path = scratchPath("empty-ms-adpcm.wav");
+  const Bytes image = riff({chunk("fmt ", msAdpcmFormat()), chunk("data", {})});
+  writeFile(path, std::string(image.begin(), image.end()));
+  WaveData *file = HXWaveMixOpenWave(nullptr, path.c_str(), nullptr, HXWaveOpen_File);
+  ASSERT_NE(file, nullptr);
+  waves.push_back(file);
+  WaveData *memory = memoryWave(0x11, 0);
+  ASSERT_NE(memory, nullptr);
+  for (WaveData *wave : {file, memory})
+    for (int loops : {3, -1}) {
+      RecordingSpatializer &heard = record(s, 0);
+      ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, wave, loops, nullptr), 0u);
+      mix(s, 200);
+      EXPECT_TRUE(heard.samples.empty()) << wave->name << " loops " << loops;
+      EXPECT_EQ(HXWaveMixIsChannelDone(s, 0), 1u) << wave->name << " loops " << loops;
+    }
+  std::remove(path.c_str());
+}
+
 } // namespace
 } // namespace hx::test

@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <mmsystem.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -178,6 +180,19 @@ TEST_F(OpenWave, RefusedKindsAndBadNames) {
     EXPECT_EQ(HXWaveMixOpenWave(nullptr, nullptr, nullptr, kind), nullptr);
   EXPECT_EQ(HXWaveMixGetLastError(), 2u);
 }
+
+#ifndef _WIN32
+// A FIFO would hold the open until a writer came: it is no regular file and
+// is refused at once.
+TEST_F(OpenWave, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const std::string path = hx::test::scratchPath("open-fifo.wav");
+  std::remove(path.c_str());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  expectFails(path.c_str(), HXWaveOpen_File, HXMixError_CannotOpen);
+  expectFails(path.c_str(), HXWaveOpen_MappedFile, HXMixError_CannotOpen);
+  std::remove(path.c_str());
+}
+#endif
 
 TEST_F(OpenWave, BadRiffFilesFailWith17) {
   Bytes avi = hx::test::riff({hx::test::chunk("fmt ", stereo16)}, "AVI ");

@@ -5,7 +5,14 @@
 #include "tests/support/debug_capture.h"
 
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
 
 namespace hx::test {
 namespace {
@@ -25,12 +32,27 @@ TEST_F(OutputSetup, UnwritableRecordingPathOrUnknownNameFailsCreation) {
     uint32_t error;
     std::string text;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"offline:" + unwritable, HXMixError_RecorderOpen,
        "Kavrel:  cannot write the recording file " + unwritable + ".\n"},
       {"file:" + unwritable, HXMixError_RecorderOpen, "Kavrel:  cannot write the recording file " + unwritable + ".\n"},
       {"speakers", HXMixError_UnknownBackend, "Kavrel:  HXWAVEMIX_AUDIO=speakers names no back end.\n"},
   };
+  // Paths that open but hold no file: a device that takes every write and
+  // keeps none, a FIFO whose open would wait for a reader, a directory.
+  std::vector<std::string> noFiles = {scratchPath("")};
+#ifdef _WIN32
+  noFiles.push_back("NUL");
+#else
+  const std::string fifo = scratchPath("recording-fifo.wav");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  noFiles.push_back("/dev/full");
+  noFiles.push_back(fifo);
+#endif
+  for (const std::string &path : noFiles)
+    cases.push_back(
+        {"offline:" + path, HXMixError_RecorderOpen, "Kavrel:  cannot write the recording file " + path + ".\n"});
   for (const Case &c : cases)
     for (int output : {HXMixOutput_WaveOut, HXMixOutput_DirectSound}) {
       SCOPED_TRACE(c.audio + " output " + std::to_string(output));
@@ -41,7 +63,57 @@ TEST_F(OutputSetup, UnwritableRecordingPathOrUnknownNameFailsCreation) {
       EXPECT_EQ(HXWaveMixGetLastError(), c.error);
       EXPECT_EQ(debug.text, c.text);
     }
+#ifndef _WIN32
+  std::remove(fifo.c_str());
+#endif
 }
+
+#ifndef _WIN32
+// A file size limit makes the recorder's writes fail part way: the switch-off
+// that completes the file reports it (41, with a debug text once), the
+// session is off all the same, and the header tells exactly what the file
+// holds.
+TEST_F(OutputSetup, ARecordingThatCannotBeWrittenIsReported) {
+  constexpr rlim_t limit = 16384;
+  for (int output : {HXMixOutput_WaveOut, HXMixOutput_DirectSound}) {
+    SCOPED_TRACE("output " + std::to_string(output));
+    HXSESSION s = open(22050, 40, 0, 0, output);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(HXWaveMixOpenChannel(s, 0, 0), 0u);
+    ASSERT_EQ(HXWaveMixActivate(s, 1), 0u);
+    ASSERT_EQ(HXWaveMixPlayEx(s, 0, 0, rampWave(2000), -1, nullptr), 0u);
+    DebugCapture debug;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int pump = 0; pump < 20; ++pump) // about 280 KB of sound
+      HXWaveMixPump();
+    const uint32_t result = HXWaveMixActivate(s, 0);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(HXWaveMixGetLastError(), uint32_t(HXMixError_RecorderOpen));
+    EXPECT_EQ(debug.text, "Kavrel:  cannot write the recording file " + recordPath + "; the recording ends here.\n");
+    EXPECT_EQ(currentSession(), nullptr);
+    std::FILE *file = std::fopen(recordPath.c_str(), "rb");
+    ASSERT_TRUE(file);
+    uint8_t header[44] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    uint32_t dataBytes = 0;
+    std::memcpy(&dataBytes, header + 40, 4);
+    EXPECT_EQ(std::memcmp(header + 36, "data", 4), 0);
+    EXPECT_EQ(long(dataBytes) + 44, size);
+    EXPECT_EQ(size, long(limit));
+    close(s);
+  }
+}
+#endif
 
 // The refused session's device is never switched on, so what it plays is
 // not heard; once the first session is off, it plays.

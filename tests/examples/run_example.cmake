@@ -1,6 +1,6 @@
 # Runs one example on the offline back end and checks its recording:
 #   cmake -DEMULATOR=... -DEXAMPLE=... -DARGS=... -DCHECKER=... -DCHECK=... -DOUT=... [-DTONE=...] -P run_example.cmake
-# The recorder appends to a file it finds, so each run starts afresh.
+# A run that records nothing must not leave an earlier run's file to be checked.
 file(REMOVE ${OUT})
 set(ENV{HXWAVEMIX_AUDIO} "offline:${OUT}")
 set(ENV{HXWAVEMIX_CONFIG} "${OUT}.no-configuration.ini") # defaults only

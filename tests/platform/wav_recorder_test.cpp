@@ -1,5 +1,6 @@
 #include "mixer/platform/sim/wav_recorder.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -46,6 +47,29 @@ TEST(WavRecorder, WritesAValidFileAfterEveryComplete) {
   std::string more = contents(path);
   EXPECT_EQ(more.substr(44), std::string("abcde") + '\0');
   EXPECT_EQ(at32(more, 40), 5u);
+}
+
+// Appends of every size, below, at and beyond what the recorder holds back
+// between writes, reach the file whole and in order.
+TEST(WavRecorder, AppendsOfAnySizeArriveInOrder) {
+  std::string path = test::scratchPath("recorder-sizes.wav");
+  WavRecorder recorder;
+  ASSERT_TRUE(recorder.start(path, pcmFormat(11025, 1, 8)));
+  std::string expected;
+  char next = 0;
+  for (uint32_t size : {3u, 65533u, 1u, 70000u, 65536u, 2u, 65535u}) {
+    std::string block(size, '\0');
+    for (char &c : block)
+      c = next++;
+    recorder.append(block.data(), size);
+    expected += block;
+  }
+  recorder.complete();
+  const std::string file = contents(path);
+  EXPECT_EQ(at32(file, 40), expected.size());
+  EXPECT_TRUE(file.substr(44, expected.size()) == expected);
+  EXPECT_FALSE(recorder.lost());
+  std::remove(path.c_str());
 }
 
 TEST(WavRecorder, UnwritablePathFails) {

@@ -161,7 +161,7 @@ std::string failure(const char *what) {
 
 Rendering renderScene(int placement, const std::string &wavPath) {
   Rendering out;
-  std::remove(wavPath.c_str()); // the recorder appends to what it finds
+  std::remove(wavPath.c_str()); // no file of an earlier run is taken for this one's
   setenv("HXWAVEMIX_AUDIO", ("offline:" + wavPath).c_str(), 1);
   MixConfig config{};
   config.size = HXMixConfig_Size;

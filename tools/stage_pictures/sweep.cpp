@@ -64,7 +64,7 @@ std::string failure(const char *what) {
 
 // Renders the sweep into wavPath; empty on success.
 std::string render(int placement, const std::vector<int> &azimuths, float range, const std::string &wavPath) {
-  std::remove(wavPath.c_str()); // the recorder appends to what it finds
+  std::remove(wavPath.c_str()); // no file of an earlier run is taken for this one's
   setenv("HXWAVEMIX_AUDIO", ("offline:" + wavPath).c_str(), 1);
   MixConfig config{};
   config.size = HXMixConfig_Size;

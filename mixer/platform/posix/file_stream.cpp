@@ -14,13 +14,14 @@ FileStream::~FileStream() { close(); }
 
 bool FileStream::open(const char *name) {
   close();
-  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO's open waits for a writer, for ever.
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return false;
   struct stat info;
   // Only regular files hold waves; a directory or a device would open here
-  // but not on Windows.
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  // but not on Windows. Their reads then block as usual.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     ::close(fd);
     return false;
   }
@@ -58,6 +59,8 @@ uint64_t FileStream::size() {
     return unknownSize;
   return uint64_t(info.st_size);
 }
+
+uint32_t fixedDrives(uint32_t) { return 0; }
 
 bool fullPathName(const char *name, char *buffer, int size) {
   if (size <= 0)

@@ -81,6 +81,11 @@ int SimCard::close(WaveOutHandle handle) {
   return waveOutResult::ok;
 }
 
+bool SimCard::recordingLost() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return recorder_.lost();
+}
+
 int SimCard::prepare(WaveOutHandle handle, WaveHeader &header) {
   std::lock_guard<std::mutex> guard(mutex_);
   if (!find(handle))

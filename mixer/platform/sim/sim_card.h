@@ -53,6 +53,7 @@ public:
   int reset(WaveOutHandle handle) override;
   uint32_t now() override;
   void wait(uint32_t ms) override;
+  bool recordingLost() override;
 
   // Manual timing: lets ms milliseconds of playing time pass.
   void advance(uint32_t ms);

@@ -257,6 +257,11 @@ void SimSound::started(Buffer &buffer) {
   buffer.writeCursor = uint32_t((buffer.playCursor + leadBytes(buffer)) % buffer.data.size());
 }
 
+bool SimSound::recordingLost() {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  return recorder_.lost();
+}
+
 // The recording is a complete file whenever a buffer goes.
 void SimSound::releasing(Buffer &) { recorder_.complete(); }
 

@@ -68,6 +68,7 @@ public:
   void endPeriod(uint32_t ms) override;
   uint32_t startTimer(uint32_t periodMs, TimerCallback callback, void *context) override;
   void stopTimer(uint32_t timerId) override;
+  bool recordingLost() override;
 
   // Manual timing: lets ms milliseconds pass, ticking timers on the way.
   void advance(uint32_t ms);

@@ -1,6 +1,9 @@
 #include "mixer/platform/sim/wav_recorder.h"
 
 #include <cstring>
+#include <new>
+
+#include "mixer/platform/debug_output.h"
 
 namespace hx {
 
@@ -34,6 +37,12 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
   file_ = std::fopen(path.c_str(), "wb+");
   if (!file_)
     return false;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  // Without a buffer every append is written as it comes.
+  pending_.reset(new (std::nothrow) uint8_t[bufferBytes]);
+  pendingBytes_ = 0;
+  path_ = path;
+  lost_ = false;
   format_ = format;
   dataBytes_ = 0;
   // PCM carries the 16-byte format record; other tags the full 18 bytes.
@@ -43,21 +52,58 @@ bool WavRecorder::start(const std::string &path, const WaveFormat &format) {
   return true;
 }
 
-void WavRecorder::append(const void *data, uint32_t bytes) {
-  if (!file_ || bytes > maxDataBytes - dataBytes_)
+void WavRecorder::lose() {
+  if (lost_)
     return;
-  // Seeking drops the stream's buffer (and makes it read the block back), so
-  // only an append after complete() seeks: consecutive appends run on.
-  if (!atDataEnd_)
-    std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);
+  lost_ = true;
+  std::clearerr(file_);
+  char text[400];
+  std::snprintf(text, sizeof text, "Kavrel:  cannot write the recording file %.300s; the recording ends here.\n",
+                path_.c_str());
+  debugOutput(text);
+}
+
+// Only a write after complete() seeks: consecutive writes run on.
+bool WavRecorder::writeData(const void *data, uint32_t bytes) {
+  if (!atDataEnd_ && std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET) != 0) {
+    lose();
+    return false;
+  }
   const std::size_t written = std::fwrite(data, 1, bytes, file_);
   dataBytes_ += uint32_t(written);
   atDataEnd_ = written == bytes;
+  if (!atDataEnd_)
+    lose();
+  return atDataEnd_;
+}
+
+bool WavRecorder::writePending() {
+  const uint32_t bytes = pendingBytes_;
+  pendingBytes_ = 0;
+  return bytes == 0 || writeData(pending_.get(), bytes);
+}
+
+void WavRecorder::append(const void *data, uint32_t bytes) {
+  if (!file_ || lost_)
+    return;
+  if (bytes > maxDataBytes - dataBytes_ - pendingBytes_)
+    return lose();
+  if (pending_ && bytes > bufferBytes - pendingBytes_ && !writePending())
+    return;
+  if (pending_ && bytes <= bufferBytes - pendingBytes_) {
+    std::memcpy(pending_.get() + pendingBytes_, data, bytes);
+    pendingBytes_ += bytes;
+  } else {
+    writeData(data, bytes);
+  }
 }
 
 void WavRecorder::complete() {
   if (!file_)
     return;
+  if (!lost_)
+    writePending();
+  pendingBytes_ = 0;
   unsigned char header[12 + 8 + 18 + 8] = {};
   uint32_t formatBytes = headerBytes_ - 28;
   uint32_t pad = dataBytes_ & 1;
@@ -77,14 +123,12 @@ void WavRecorder::complete() {
   unsigned char *data = header + 20 + formatBytes;
   std::memcpy(data, "data", 4);
   put32(data + 4, dataBytes_);
-  std::fseek(file_, 0, SEEK_SET);
   atDataEnd_ = false;
-  std::fwrite(header, 1, headerBytes_, file_);
-  if (pad) {
-    std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET);
-    std::fputc(0, file_);
-  }
-  std::fflush(file_);
+  bool written = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, headerBytes_, file_) == headerBytes_;
+  if (written && pad)
+    written = std::fseek(file_, long(headerBytes_ + dataBytes_), SEEK_SET) == 0 && std::fputc(0, file_) != EOF;
+  if (!written)
+    lose();
 }
 
 } // namespace hx

@@ -12,8 +12,8 @@ FileStream::~FileStream() { close(); }
 
 bool FileStream::open(const char *name) {
   close();
-  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;
   handle_ = reinterpret_cast<intptr_t>(file);
@@ -44,6 +44,18 @@ uint64_t FileStream::size() {
   if (!isOpen() || !GetFileSizeEx(handleOf(handle_), &length))
     return unknownSize;
   return uint64_t(length.QuadPart);
+}
+
+uint32_t fixedDrives(uint32_t mask) {
+  uint32_t fixed = 0;
+  for (int drive = 0; drive < 26; ++drive) {
+    if (!(mask & (1u << drive)))
+      continue;
+    const char root[] = {char('A' + drive), ':', '\\', '\0'};
+    if (GetDriveTypeA(root) == DRIVE_FIXED)
+      fixed |= 1u << drive;
+  }
+  return fixed;
 }
 
 bool fullPathName(const char *name, char *buffer, int size) {
