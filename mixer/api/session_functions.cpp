@@ -63,11 +63,9 @@ uint32_t HXWINAPI HXWaveMixCloseSession(HXSESSION handle) {
   api::SessionCall call(handle);
   if (!call.session())
     return HXMixResult_InvalidHandle;
-  {
-    // Held here, no delivery of the session's notifications is under way.
-    SessionLockScope scope(*call.session());
-    call.session()->markClosed();
-  }
+  // A delivery of notifications under way on another thread stops before its
+  // next one; the close then waits for that pump to return.
+  call.session()->markClosed();
   if (!closeSession(call.release()))
     return api::fail(HXMixError_BadHandle, HXMixResult_InvalidHandle);
   return HXMixResult_NoError;
