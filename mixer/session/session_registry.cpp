@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -44,6 +45,17 @@ std::mutex &placesMutex() {
 
 // Taken off its slot and not yet destroyed.
 std::atomic<int> destroying{0};
+
+// Where a close sleeps until the other calls in flight have returned. Closes
+// are rare, so one for all sessions serves.
+struct CloseWait {
+  std::mutex mutex;
+  std::condition_variable callReturned;
+};
+CloseWait &closeWait() {
+  static auto *wait = new CloseWait;
+  return *wait;
+}
 
 // The sessions this thread is inside, innermost last, with their slots: a
 // callback's calls nest inside the call that runs it. Every call enters and
@@ -101,7 +113,9 @@ void leaveSlot(Slot &slot) {
     destroySession(session);
     destroying.fetch_sub(1, std::memory_order_release);
   } else if (after & closingBit) {
-    slot.state.notify_all();
+    // Taken and given up so that no close is between its look and its wait.
+    { std::lock_guard<std::mutex> guard(closeWait().mutex); }
+    closeWait().callReturned.notify_all();
   }
 }
 
@@ -158,9 +172,11 @@ bool closeSession(MixSession *session) {
   Slot *slot = leftHere(session);
   bool nested = nestedHere(session) || RecursiveLock::anyHeldHere();
   uint32_t before = slot->state.fetch_or(closingBit, std::memory_order_acq_rel);
-  if (!(before & closingBit) && !nested)
-    for (uint32_t now = before | closingBit; now != (closingBit | 1); now = slot->state.load(std::memory_order_acquire))
-      slot->state.wait(now, std::memory_order_acquire);
+  if (!(before & closingBit) && !nested) {
+    std::unique_lock<std::mutex> guard(closeWait().mutex);
+    closeWait().callReturned.wait(guard,
+                                  [slot] { return slot->state.load(std::memory_order_acquire) == (closingBit | 1); });
+  }
   leaveSlot(*slot);
   return !(before & closingBit);
 }
