@@ -12,7 +12,7 @@ namespace hx {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTableHz[] = {30,   60,   100,  200,  400,  700,  1000,  1500,  2000,  3000,  4000, 5000,
+constexpr double kTableHz[] = {30,   60,   100,  200,  400,   700,   1000,  1500,  2000,  3000,  4000, 5000,
                                6000, 7000, 8000, 9000, 10000, 11000, 12000, 14000, 16000, 18000, 20000};
 
 // The level in dB of a chain as the engines get it: the coefficients of the
