@@ -297,7 +297,7 @@ typedef struct DistanceMapping {
 typedef struct MixConfig {
   uint32_t size;          /**< HXMixConfig_Size. */
   uint32_t flags;         /**< HXMix_WritePrimary, HXMix_ManualPump, HXMix_KeepRunning. */
-  uint32_t samplesPerSec; /**< Output rate: 11025, 22050 or 44100 Hz; at another rate session creation fails
+  uint32_t samplesPerSec; /**< Output rate: 11025, 22050, 44100 or 48000 Hz; at another rate session creation fails
                                with HXMixError_NotSupported, whose text then names the rate, and above 384000 with
                                HXMixError_BadValue. */
   void *directSound;      /**< The program's DirectSound object (Windows), or null. */
