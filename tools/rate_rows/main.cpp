@@ -1,7 +1,9 @@
 // rate_rows RATE: the rows of the stages' filter tables for RATE, fitted
 // from the 44100 Hz rows, as C++ to paste into the tables, each filter with
 // the largest difference of its response from the measured one. Delays of
-// the room taps scale with the rate.
+// the room taps scale with the rate. Where the speakers' cross-talk filter
+// has a measured row for RATE, its difference from the 44100 Hz row.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,18 @@ void printTaps(const std::string &name, const DelayTapSet &from, int rate) {
   std::printf("\n");
 }
 
+void printVirtualizerDifference(int rate) {
+  const VirtualizerRow *from = findVirtualizerRow(kFrom), *to = findVirtualizerRow(rate);
+  if (!to)
+    return;
+  for (int c = 0; c < 2; ++c) {
+    double worst = 0.0;
+    for (double f = 20.0; f <= 5000.0; f *= 1.01)
+      worst = std::max(worst, std::fabs(resonatorLevel(to->side[c], f) - resonatorLevel(from->side[c], f)));
+    std::printf("// cross-talk filter, side %d: its measured row within %.3f dB of 44100 Hz's up to 5 kHz\n", c, worst);
+  }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -54,6 +68,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: rate_rows RATE\n");
     return 2;
   }
+  printVirtualizerDifference(rate);
   printFitted("speaker upper", kSpeakerUpperFilter[2], rate);
   printFitted("speaker lower", kSpeakerLowerFilter[2], rate);
   const char *side[2] = {"left", "right"};

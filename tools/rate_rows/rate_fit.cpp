@@ -305,24 +305,4 @@ bool fitPoleZero(const PoleZeroSpec &from, int rate, FittedPoleZero *out) {
   return true;
 }
 
-bool fitResonators(const ResonatorSpec &from, int rate, FittedResonators *out) {
-  if (!from.poles || from.count < 0 || from.count > kMaxFittedPoles || from.designRate <= 0 || rate <= 0)
-    return false;
-  const Target target = measure(rate, [&](double f) { return resonatorLevel(from, f); });
-  Fit fit;
-  fit.gainDb = 20.0 * std::log10(std::fabs(from.gain));
-  for (int s = 0; s < from.count; ++s) {
-    if (!fittable(from.poles[s].radius))
-      return false;
-    fit.pairs.push_back(moved(from.poles[s].frequency, from.poles[s].radius, from.designRate, rate, -1.0));
-  }
-  fitLevels(fit, target);
-  out->rate = rate;
-  out->gain = float(std::copysign(std::pow(10.0, fit.gainDb / 20.0), from.gain));
-  out->count = from.count;
-  for (int s = 0; s < from.count; ++s)
-    unpack(fit.pairs[s], rate, &out->poles[s].frequency, &out->poles[s].radius);
-  return true;
-}
-
 } // namespace hx

@@ -21,20 +21,9 @@ struct FittedPoleZero {
   PoleZeroSpec spec() const { return {rate, gain, count, sections.data()}; }
 };
 
-constexpr int kMaxFittedPoles = 8;
-
-struct FittedResonators {
-  int rate = 0;
-  float gain = 1.0f;
-  int count = 0;
-  std::array<PolePair, kMaxFittedPoles> poles{};
-  ResonatorSpec spec() const { return {rate, gain, count, poles.data()}; }
-};
-
-// False when from holds more sections than a chain may have, no positive
-// design rate, or (resonators) a pole of radius 0 or of 1 and more.
+// False when from holds more sections than a chain may have or no positive
+// design rate.
 bool fitPoleZero(const PoleZeroSpec &from, int rate, FittedPoleZero *out);
-bool fitResonators(const ResonatorSpec &from, int rate, FittedResonators *out);
 
 // The magnitude in dB of a pole/zero filter, and of a resonator chain, at
 // frequency Hz.
