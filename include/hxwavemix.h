@@ -86,7 +86,7 @@ enum {
 enum {
   HXMixError_None = 0,               /**< No error. */
   HXMixError_BadHandle = 2,          /**< The session handle is not valid. */
-  HXMixError_NoMemory = 4,           /**< Out of memory; also a session at a rate the speaker stage's tables lack. */
+  HXMixError_NoMemory = 4,           /**< Out of memory. */
   HXMixError_NoWaveOutDevice = 6,    /**< The system has no waveOut device. */
   HXMixError_DeviceUnusable = 8,     /**< The waveOut device is synchronous or listed as not compatible. */
   HXMixError_AlreadyActive = 9,      /**< Another session is already active. */
@@ -107,7 +107,8 @@ enum {
   HXMixError_SecondaryBuffer = 27,   /**< The DirectSound secondary buffer cannot be created. */
   HXMixError_WaveOutOpen = 29,       /**< The waveOut device cannot be opened. */
   HXMixError_WaveOutClose = 31,      /**< The waveOut device cannot be closed. */
-  HXMixError_NotSupported = 33,      /**< Speaker placement, sample rate or wave kind not supported. */
+  HXMixError_NotSupported = 33,      /**< Speaker placement, sample rate or wave kind not supported; after a refused
+                                          rate the text names it, until a session is made at a rate served. */
   HXMixError_NoDriver = 34,          /**< There is no DirectSound driver. */
   HXMixError_PrimaryTooSmall = 35,   /**< The DirectSound primary buffer is too small for the latency. */
   HXMixError_DriveNotAllowed = 37,   /**< The mapped wave lies on a removable, remote or optical drive. */
@@ -298,8 +299,9 @@ typedef struct DistanceMapping {
 typedef struct MixConfig {
   uint32_t size;          /**< HXMixConfig_Size. */
   uint32_t flags;         /**< HXMix_WritePrimary, HXMix_ManualPump, HXMix_KeepRunning. */
-  uint32_t samplesPerSec; /**< Output rate: 11025, 22050 or 44100 Hz (the stages support no other); above 384000
-                               session creation fails with HXMixError_BadValue. */
+  uint32_t samplesPerSec; /**< Output rate: 11025, 22050, 44100 or 48000 Hz; at another rate session creation fails
+                               with HXMixError_NotSupported, whose text then names the rate, and above 384000 with
+                               HXMixError_BadValue. */
   void *directSound;      /**< The program's DirectSound object (Windows), or null. */
   const void *deviceGuid; /**< 16-byte identifier of the DirectSound device, or null for the default. */
   int32_t channelCount;   /**< Channels: 0 for 8, else 1 .. HXMix_MaxChannels (others: null session,

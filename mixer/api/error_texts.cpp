@@ -2,6 +2,7 @@
 
 #include "hxwavemix.h"
 #include "mixer/platform/device_failure.h"
+#include "mixer/positioning/stage_rates.h"
 
 namespace hx {
 
@@ -62,7 +63,9 @@ const char *errorText(int number) {
   return nullptr;
 }
 
-std::string deviceReason(int number) {
+std::string errorReason(int number) {
+  if (number == HXMixError_NotSupported)
+    return refusedRateReason();
   if (number != HXMixError_NoWaveOutDevice && number != HXMixError_WaveOutOpen && number != HXMixError_NoDriver)
     return std::string();
   std::string why = deviceFailure();

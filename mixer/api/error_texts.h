@@ -7,7 +7,8 @@ namespace hx {
 const char *errorText(int number);
 
 // What the system said when its sound device failed, for the numbers that
-// report such a failure (" ALSA device ... : reason."); empty otherwise.
-std::string deviceReason(int number);
+// report such a failure (" ALSA device ... : reason."), and the rate the
+// output stages last refused for 33; empty otherwise.
+std::string errorReason(int number);
 
 } // namespace hx

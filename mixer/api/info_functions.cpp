@@ -34,7 +34,7 @@ uint32_t HXWINAPI HXWaveMixGetErrorText(int number, char *buffer, int size) {
     hx::setLastError(HXMixError_BadValue);
     return HXMixResult_InvalidParam;
   }
-  std::string text = known ? known + hx::deviceReason(number) : "Unknown error number.";
+  std::string text = known ? known + hx::errorReason(number) : "Unknown error number.";
   std::size_t length = text.size();
   if (length > std::size_t(size) - 1)
     length = std::size_t(size) - 1;

@@ -199,39 +199,120 @@ constexpr DelayTap kDiffuseTaps44100Right[] = {
     {6004, 0.0084765f}, {6159, 0.008041f},   {6241, -0.007834f},  {6273, -0.0077685f}, {6705, -0.0067225f},
 };
 
+// 48000 Hz has no measured rows: its filters are the 44100 Hz ones fitted to
+// the new rate so that their responses stay within 0.1 dB of theirs (a
+// vanished half may come back to help), and its taps are theirs at delays
+// scaled to the rate. The measured rates keep their own rows, so their output
+// stays as it was.
+constexpr PoleZeroSection kRear48000Left[] = {
+    {7862.34961f, 0.608024478f, 8423.2002f, 0.813698947f},
+    {9374.44434f, 0.800759375f, 8858.22168f, 0.855986893f},
+};
+
+constexpr PoleZeroSection kRear48000Right[] = {
+    {7862.34961f, 0.608024478f, 8423.2002f, 0.813698947f},
+    {9374.44434f, 0.800759375f, 8858.22168f, 0.855986893f},
+};
+
+constexpr PoleZeroSection kUpper48000Left[] = {
+    {4377.80176f, 0.758971512f, 1710.81738f, 0.934123755f}, {2742.82495f, 0.875696838f, 3005.08374f, 0.946491063f},
+    {1719.99194f, 0.778434992f, 11995.4678f, 0.976927817f}, {14892.2988f, 0.442819148f, 4212.10205f, 0.924425781f},
+    {7979.69092f, 0.523201287f, 19422.6504f, 0.703126848f},
+};
+
+constexpr PoleZeroSection kUpper48000Right[] = {
+    {6815.52393f, 0.960407436f, 3335.74097f, 0.89827764f},    {1503.46362f, 0.954007626f, 165.297287f, 0.523523927f},
+    {2732.95728f, 0.951256216f, 2051.61523f, 0.974871039f},   {23999.9922f, 0.00428010803f, 19152.1074f, 0.274411142f},
+    {23999.9922f, 0.00428010803f, 4661.81396f, 0.553987861f},
+};
+
+constexpr PoleZeroSection kLower48000Left[] = {
+    {738.410583f, 0.928009272f, 0.00763943745f, 0.861905336f}, {3592.271f, 0.866348088f, 1736.44031f, 0.962032557f},
+    {4416.21875f, 0.798643231f, 3598.63721f, 0.947298288f},    {8827.80664f, 0.885252357f, 4830.19775f, 0.934425175f},
+    {5933.26465f, 0.853960037f, 11958.4102f, 0.926910877f},    {1736.297f, 0.910433114f, 6652.89795f, 0.913567722f},
+};
+
+constexpr PoleZeroSection kLower48000Right[] = {
+    {1088.29114f, 0.981739223f, 0.00763943745f, 0.866789341f}, {2630.55664f, 0.945971608f, 2219.06226f, 0.924821913f},
+    {5799.76172f, 0.936255634f, 4043.42871f, 0.817137957f},    {9086.49512f, 0.930301428f, 6335.64746f, 0.990767598f},
+    {11257.3262f, 0.243308753f, 11994.0879f, 0.63916719f},
+};
+
+constexpr DelayTap kFrontTaps48000Left[] = {
+    {937, 0.161909997f},  {959, 0.158130005f},  {1030, 0.14587f},      {1030, 0.29174f},
+    {1054, 0.141160011f}, {1094, 0.145050004f}, {1135, 0.149210006f},  {1152, 0.148499995f},
+    {1195, 0.281010002f}, {1254, 0.127640009f}, {1849, 0.0847299993f}, {2895, 0.0612499975f},
+};
+
+constexpr DelayTap kFrontTaps48000Right[] = {
+    {925, 0.163819999f},  {958, 0.15873f},      {1020, 0.148220003f}, {1025, 0.293280005f},
+    {1071, 0.14275001f},  {1083, 0.144069999f}, {1149, 0.149049997f}, {1152, 0.148499995f},
+    {1209, 0.273680001f}, {1245, 0.129009992f}, {1830, 0.085330002f}, {2893, 0.061300002f},
+};
+
+constexpr DelayTap kRearTaps48000Left[] = {
+    {937, 0.161909997f},  {959, 0.158130005f},  {1030, 0.14587f},     {1030, 0.29174f},     {1054, 0.141160011f},
+    {1135, 0.149210006f}, {1152, 0.148499995f}, {1197, 0.139789999f}, {1663, 0.090259999f},
+};
+
+constexpr DelayTap kRearTaps48000Right[] = {
+    {925, 0.163819999f},  {958, 0.15873f},      {1020, 0.148220003f}, {1025, 0.293280005f},  {1071, 0.14275001f},
+    {1149, 0.149049997f}, {1152, 0.148499995f}, {1195, 0.140509993f}, {1644, 0.0908599943f},
+};
+
+constexpr DelayTap kDiffuseTaps48000Left[] = {
+    {2998, 0.0250595007f},  {3117, 0.0241659991f},   {3291, 0.0229129996f},   {3404, -0.0221395008f},
+    {3485, 0.0215834994f},  {3635, -0.0206029993f},  {3695, 0.0202325005f},   {3855, 0.0192850009f},
+    {3888, -0.0190995f},    {4037, 0.0182390008f},   {4156, -0.0175960008f},  {4184, -0.0174435005f},
+    {4574, -0.0154715003f}, {4935, 0.0138480002f},   {4946, -0.0137825003f},  {5123, -0.0130850002f},
+    {5218, 0.0127149997f},  {6153, -0.00952250045f}, {6310, -0.00908700004f}, {6561, -0.00841099955f},
+};
+
+constexpr DelayTap kDiffuseTaps48000Right[] = {
+    {3158, -0.0238610003f}, {3907, -0.0189794991f},  {3955, -0.0186965f},     {4077, 0.0179990008f},
+    {4273, 0.0169530008f},  {4335, -0.0166480001f},  {4739, 0.0147089995f},   {4743, 0.014676f},
+    {5058, -0.0133250002f}, {5398, 0.0120064998f},   {5598, 0.0112985f},      {5610, 0.0112659996f},
+    {5670, 0.0110585f},     {6425, -0.00878150016f}, {6506, -0.00856400002f}, {6535, 0.0084765004f},
+    {6704, 0.00804099999f}, {6793, -0.00783399958f}, {6828, -0.00776850013f}, {7298, -0.00672250008f},
+};
+
 } // namespace
 
-const PoleZeroSpec kHeadphoneRearFilter[6] = {
-    {11025, 0.805183f, 1, kRear11025Left},  {11025, 0.805183f, 1, kRear11025Right},
-    {24000, 0.7538966f, 2, kRear22050Left}, {24000, 0.7538966f, 2, kRear22050Right},
-    {44100, 0.7f, 2, kRear44100Left},       {44100, 0.7f, 2, kRear44100Right},
+const PoleZeroSpec kHeadphoneRearFilter[8] = {
+    {11025, 0.805183f, 1, kRear11025Left},    {11025, 0.805183f, 1, kRear11025Right},
+    {24000, 0.7538966f, 2, kRear22050Left},   {24000, 0.7538966f, 2, kRear22050Right},
+    {44100, 0.7f, 2, kRear44100Left},         {44100, 0.7f, 2, kRear44100Right},
+    {48000, 0.717895746f, 2, kRear48000Left}, {48000, 0.717895746f, 2, kRear48000Right},
 };
 
-const PoleZeroSpec kHeadphoneUpperFilter[6] = {
-    {11025, 0.5965f, 3, kUpper11025Left},     {11025, 0.369f, 5, kUpper11025Right},
-    {22050, 0.55549914f, 4, kUpper22050Left}, {22050, 1.2716107f, 5, kUpper22050Right},
-    {44100, 0.414f, 5, kUpper44100Left},      {44100, 0.755f, 5, kUpper44100Right},
+const PoleZeroSpec kHeadphoneUpperFilter[8] = {
+    {11025, 0.5965f, 3, kUpper11025Left},      {11025, 0.369f, 5, kUpper11025Right},
+    {22050, 0.55549914f, 4, kUpper22050Left},  {22050, 1.2716107f, 5, kUpper22050Right},
+    {44100, 0.414f, 5, kUpper44100Left},       {44100, 0.755f, 5, kUpper44100Right},
+    {48000, 0.397534132f, 5, kUpper48000Left}, {48000, 0.754938245f, 5, kUpper48000Right},
 };
 
-const PoleZeroSpec kHeadphoneLowerFilter[6] = {
-    {11025, 0.4545f, 4, kLower11025Left},     {11025, 0.3214f, 5, kLower11025Right},
-    {22050, 0.70834154f, 6, kLower22050Left}, {22050, 0.9086395f, 5, kLower22050Right},
-    {44100, 0.24756666f, 6, kLower44100Left}, {44100, 0.546f, 5, kLower44100Right},
+const PoleZeroSpec kHeadphoneLowerFilter[8] = {
+    {11025, 0.4545f, 4, kLower11025Left},      {11025, 0.3214f, 5, kLower11025Right},
+    {22050, 0.70834154f, 6, kLower22050Left},  {22050, 0.9086395f, 5, kLower22050Right},
+    {44100, 0.24756666f, 6, kLower44100Left},  {44100, 0.546f, 5, kLower44100Right},
+    {48000, 0.246045753f, 6, kLower48000Left}, {48000, 0.562071085f, 5, kLower48000Right},
 };
 
-const DelayTapSet kHeadphoneFrontReflections[6] = {
-    {kFrontTaps11025Left, 12},  {kFrontTaps11025Right, 12}, {kFrontTaps22050Left, 12},
-    {kFrontTaps22050Right, 12}, {kFrontTaps44100Left, 12},  {kFrontTaps44100Right, 12},
+const DelayTapSet kHeadphoneFrontReflections[8] = {
+    {kFrontTaps11025Left, 12}, {kFrontTaps11025Right, 12}, {kFrontTaps22050Left, 12}, {kFrontTaps22050Right, 12},
+    {kFrontTaps44100Left, 12}, {kFrontTaps44100Right, 12}, {kFrontTaps48000Left, 12}, {kFrontTaps48000Right, 12},
 };
 
-const DelayTapSet kHeadphoneRearReflections[6] = {
-    {kRearTaps11025Left, 9},  {kRearTaps11025Right, 9}, {kRearTaps22050Left, 9},
-    {kRearTaps22050Right, 9}, {kRearTaps44100Left, 9},  {kRearTaps44100Right, 9},
+const DelayTapSet kHeadphoneRearReflections[8] = {
+    {kRearTaps11025Left, 9}, {kRearTaps11025Right, 9}, {kRearTaps22050Left, 9}, {kRearTaps22050Right, 9},
+    {kRearTaps44100Left, 9}, {kRearTaps44100Right, 9}, {kRearTaps48000Left, 9}, {kRearTaps48000Right, 9},
 };
 
-const DelayTapSet kHeadphoneDiffuseTail[6] = {
+const DelayTapSet kHeadphoneDiffuseTail[8] = {
     {kDiffuseTaps11025Left, 20},  {kDiffuseTaps11025Right, 20}, {kDiffuseTaps22050Left, 20},
     {kDiffuseTaps22050Right, 20}, {kDiffuseTaps44100Left, 20},  {kDiffuseTaps44100Right, 20},
+    {kDiffuseTaps48000Left, 20},  {kDiffuseTaps48000Right, 20},
 };
 
 } // namespace hx

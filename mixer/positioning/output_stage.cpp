@@ -1,6 +1,7 @@
 #include "mixer/positioning/output_stage.h"
 
 #include "mixer/dsp/sample_buffer.h"
+#include "mixer/positioning/stage_rates.h"
 
 namespace hx {
 
@@ -58,9 +59,18 @@ constexpr Placement kPlacements[] = {
 } // namespace
 
 int createOutputStage(int placement, OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames) {
-  for (const Placement &p : kPlacements)
-    if (p.number == placement)
-      return p.factory(out, engine, sampleRate, blockFrames);
+  for (const Placement &p : kPlacements) {
+    if (p.number != placement)
+      continue;
+    if (!stagesServeRate(sampleRate)) {
+      noteRefusedRate(sampleRate);
+      return HXMixError_NotSupported;
+    }
+    int result = p.factory(out, engine, sampleRate, blockFrames);
+    if (result == 0)
+      clearRefusedRate();
+    return result;
+  }
   return HXMixError_NotSupported;
 }
 

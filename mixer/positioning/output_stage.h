@@ -66,7 +66,8 @@ using OutputStageFactory = int (*)(OutputStage **out, const VoiceEngine *engine,
 int createSpeakerStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames);
 int createHeadphoneStage(OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames);
 
-// The stage of a speaker placement; 33 for a placement without one.
+// The stage of a speaker placement; 33 for a placement without one, and for
+// a rate the stages do not mix at (noted for the error text).
 int createOutputStage(int placement, OutputStage **out, const VoiceEngine *engine, int sampleRate, int blockFrames);
 
 } // namespace hx

@@ -7,9 +7,18 @@ namespace {
 constexpr PoleZeroSection kUpper11025[] = {{5512.0f, 0.88f, 4999.0f, 0.96f}};
 constexpr PoleZeroSection kUpper22050[] = {{8500.0f, 0.6f, 4700.0f, 0.6f}};
 constexpr PoleZeroSection kUpper44100[] = {{7900.0f, 0.8f, 4700.0f, 0.8f}};
+// 48000 Hz has no measured row: its rows are the 44100 Hz ones fitted to
+// the new rate so that the response stays within 0.05 dB of theirs, and the
+// measured rates keep their own rows so their output stays as it was.
+constexpr PoleZeroSection kUpper48000[] = {
+    {7888.08008f, 0.812053621f, 4683.56104f, 0.816915154f},
+};
 constexpr PoleZeroSection kLower11025[] = {{4999.0f, 0.8f, 5512.0f, 0.99f}};
 constexpr PoleZeroSection kLower22050[] = {{6999.0f, 0.6f, 8200.0f, 0.9f}};
 constexpr PoleZeroSection kLower44100[] = {{6500.0f, 0.75f, 8200.0f, 0.9f}};
+constexpr PoleZeroSection kLower48000[] = {
+    {6482.62695f, 0.770483494f, 8190.25098f, 0.907358468f},
+};
 
 constexpr PolePair kPoles11025Left[] = {{4131.2656f, 0.52f}, {1141.0f, 0.6881263f}};
 constexpr PolePair kPoles11025Right[] = {{3082.55f, 0.6143f}, {4792.0f, 0.4292f}, {978.69f, 0.78812635f}};
@@ -36,16 +45,18 @@ constexpr PolePair kPoles48000Right[] = {
 
 } // namespace
 
-const PoleZeroSpec kSpeakerUpperFilter[3] = {
+const PoleZeroSpec kSpeakerUpperFilter[4] = {
     {11025, 0.17f, 1, kUpper11025},
     {22050, 0.28f, 1, kUpper22050},
     {44100, 0.46f, 1, kUpper44100},
+    {48000, 0.468007267f, 1, kUpper48000},
 };
 
-const PoleZeroSpec kSpeakerLowerFilter[3] = {
+const PoleZeroSpec kSpeakerLowerFilter[4] = {
     {11025, 0.76f, 1, kLower11025},
     {22050, 0.6f, 1, kLower22050},
     {44100, 0.58f, 1, kLower44100},
+    {48000, 0.581120908f, 1, kLower48000},
 };
 
 const VirtualizerRow kSpeakerVirtualizer[8] = {

@@ -5,9 +5,10 @@
 // Measured filters of the speaker stage.
 namespace hx {
 
-// Elevation colourings, one row per supported rate (11025, 22050, 44100).
-extern const PoleZeroSpec kSpeakerUpperFilter[3];
-extern const PoleZeroSpec kSpeakerLowerFilter[3];
+// Elevation colourings, one row per supported rate (11025, 22050, 44100,
+// 48000).
+extern const PoleZeroSpec kSpeakerUpperFilter[4];
+extern const PoleZeroSpec kSpeakerLowerFilter[4];
 
 // The cross-talk resonators of the virtual bus per side (0 left, 1 right),
 // with the signed delay of the side's buses: a positive delay holds the

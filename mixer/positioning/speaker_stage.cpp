@@ -1,6 +1,7 @@
 #include "mixer/positioning/speaker_stage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "mixer/dsp/chain_batches.h"
@@ -53,8 +54,10 @@ int SpeakerStage::initSide(int c, const ResonatorSpec &resonators, int delay) {
   // the node only filters.
   side.virtualizer->absorbGain(virtualBus.get());
   side.crossover.reset(designCrossover(engine_, sampleRate_, kCrossoverHz));
-  side.upper.reset(designBiquadChainForRate(engine_, kSpeakerUpperFilter, 3, sampleRate_));
-  side.lower.reset(designBiquadChainForRate(engine_, kSpeakerLowerFilter, 3, sampleRate_));
+  side.upper.reset(
+      designBiquadChainForRate(engine_, kSpeakerUpperFilter, int(std::size(kSpeakerUpperFilter)), sampleRate_));
+  side.lower.reset(
+      designBiquadChainForRate(engine_, kSpeakerLowerFilter, int(std::size(kSpeakerLowerFilter)), sampleRate_));
   if (!side.crossover || !side.upper || !side.lower)
     return HXMixError_NoMemory;
   return 0;

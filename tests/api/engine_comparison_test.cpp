@@ -155,7 +155,7 @@ TEST_F(ToneMeans, FixedPointMeanFollowsFloatingPoint) {
       {"speakers without crossover", HXMixPlacement_Speakers, 0},
       {"headphones", HXMixPlacement_Headphones, 3},
   };
-  for (uint32_t rate : {11025u, 22050u, 44100u})
+  for (uint32_t rate : {11025u, 22050u, 44100u, 48000u})
     for (const Case &c : cases)
       for (float azimuth : {-90.0f, -60.0f, -30.0f, 0.0f, 45.0f, 135.0f, 180.0f}) {
         const std::vector<int16_t> floating = render(rate, HXMixMath_Float, c.placement, c.options, azimuth);

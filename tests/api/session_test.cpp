@@ -63,10 +63,27 @@ TEST_F(Session, RecordValuesAreKept) {
     EXPECT_EQ(Internals::blockFrames(inside(s)), c.blockFrames) << c.math;
     EXPECT_EQ(HXWaveMixCloseSession(s), 0u);
   }
-  // 48000 Hz is used as given, and the speaker stage has no filters for it.
-  MixConfig config{HXMixConfig_Size, HXMix_ManualPump, 48000, nullptr, nullptr, 0, 0, 40, 0};
-  EXPECT_EQ(HXWaveMixInitEx(&config), nullptr);
-  EXPECT_EQ(HXWaveMixGetLastError(), 4u);
+}
+
+// A rate the stages do not mix at is refused with 33, and the text of 33
+// names it until a session is made at a rate they serve.
+TEST_F(Session, RefusedRateIsNamedInTheErrorText) {
+  char plain[256], text[256];
+  HXWaveMixGetErrorText(HXMixError_NotSupported, plain, sizeof plain);
+  for (uint32_t rate : {12000u, 32000u, 96000u, 8000u}) {
+    for (int math : {HXMixMath_Float, HXMixMath_Fixed}) {
+      MixConfig config{HXMixConfig_Size, HXMix_ManualPump, rate, nullptr, nullptr, 0, 0, 40, math};
+      EXPECT_EQ(HXWaveMixInitEx(&config), nullptr) << rate;
+      EXPECT_EQ(HXWaveMixGetLastError(), 33u) << rate;
+      HXWaveMixGetErrorText(HXMixError_NotSupported, text, sizeof text);
+      EXPECT_EQ(std::string(text), std::string(plain) + " The output stages cannot mix at " + std::to_string(rate) +
+                                       " Hz, only at 11025, 22050, 44100 and 48000 Hz.");
+    }
+  }
+  HXSESSION s = open(22050);
+  ASSERT_TRUE(s);
+  HXWaveMixGetErrorText(HXMixError_NotSupported, text, sizeof text);
+  EXPECT_STREQ(text, plain);
 }
 
 TEST_F(Session, NoDeviceAndUnknownOutput) {
@@ -160,7 +177,7 @@ TEST_F(Session, SpeakerPlacement) {
 TEST_F(Session, FailedPlacementLeavesNoStage) {
   HXSESSION s = open(22050);
   ASSERT_TRUE(s);
-  Internals::device(inside(s))->format.samplesPerSec = 48000; // a rate the headphone stage refuses
+  Internals::device(inside(s))->format.samplesPerSec = 32000; // a rate the headphone stage refuses
   EXPECT_EQ(HXWaveMixSetSpeakerPlacement(s, 1), 8u);
   EXPECT_EQ(HXWaveMixGetLastError(), 33u);
   EXPECT_EQ(Internals::outputStage(inside(s)), nullptr);

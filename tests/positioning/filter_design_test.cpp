@@ -70,7 +70,7 @@ TEST(FilterDesign, TooManySectionsGiveNoDesign) {
 TEST(FilterDesign, RowLookupWantsTheExactRate) {
   EXPECT_EQ(findRowForRate(kSpeakerUpperFilter, 3, 22050), &kSpeakerUpperFilter[1]);
   EXPECT_EQ(findRowForRate(kSpeakerLowerFilter, 3, 44100), &kSpeakerLowerFilter[2]);
-  EXPECT_EQ(findRowForRate(kSpeakerUpperFilter, 3, 48000), nullptr);
+  EXPECT_EQ(findRowForRate(kSpeakerUpperFilter, 4, 48000), &kSpeakerUpperFilter[3]);
   EXPECT_EQ(findRowForRate(kSpeakerUpperFilter, 3, 22000), nullptr);
 }
 

@@ -10,15 +10,15 @@ namespace {
 TEST(FilterTables, HeadphoneRowsRunByRateThenSide) {
   struct Table {
     const PoleZeroSpec *rows;
-    int sections[6];
+    int sections[8];
   };
   const Table tables[] = {
-      {kHeadphoneRearFilter, {1, 1, 2, 2, 2, 2}},
-      {kHeadphoneUpperFilter, {3, 5, 4, 5, 5, 5}},
-      {kHeadphoneLowerFilter, {4, 5, 6, 5, 6, 5}},
+      {kHeadphoneRearFilter, {1, 1, 2, 2, 2, 2, 2, 2}},
+      {kHeadphoneUpperFilter, {3, 5, 4, 5, 5, 5, 5, 5}},
+      {kHeadphoneLowerFilter, {4, 5, 6, 5, 6, 5, 6, 5}},
   };
   for (const Table &t : tables) {
-    for (int row = 0; row < 6; ++row) {
+    for (int row = 0; row < 8; ++row) {
       BiquadDesign design;
       EXPECT_TRUE(designPoleZero(t.rows[row], &design)) << row;
       EXPECT_EQ(t.rows[row].sectionCount, t.sections[row]) << row;
@@ -33,7 +33,7 @@ TEST(FilterTables, HeadphoneRowsRunByRateThenSide) {
 }
 
 TEST(FilterTables, HeadphoneTapLists) {
-  for (int row = 0; row < 6; ++row) {
+  for (int row = 0; row < 8; ++row) {
     EXPECT_EQ(kHeadphoneFrontReflections[row].count, 12);
     EXPECT_EQ(kHeadphoneRearReflections[row].count, 9);
     EXPECT_EQ(kHeadphoneDiffuseTail[row].count, 20);

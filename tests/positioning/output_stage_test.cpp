@@ -21,14 +21,15 @@ TEST(OutputStage, CreationByPlacementAndRate) {
       {HXMixPlacement_Speakers, 11025, 0},
       {HXMixPlacement_Speakers, 22050, 0},
       {HXMixPlacement_Speakers, 44100, 0},
-      {HXMixPlacement_Speakers, 48000, 4},
-      {HXMixPlacement_Speakers, 12000, 4},
-      {HXMixPlacement_Speakers, 32000, 4},
+      {HXMixPlacement_Speakers, 48000, 0},
+      {HXMixPlacement_Speakers, 12000, 33},
+      {HXMixPlacement_Speakers, 32000, 33},
       {HXMixPlacement_Speakers, 8000, 33},
       {HXMixPlacement_Headphones, 11025, 0},
       {HXMixPlacement_Headphones, 22050, 0},
       {HXMixPlacement_Headphones, 44100, 0},
-      {HXMixPlacement_Headphones, 48000, 33},
+      {HXMixPlacement_Headphones, 48000, 0},
+      {HXMixPlacement_Headphones, 96000, 33},
       {HXMixPlacement_Headphones, 8000, 33},
       {2, 22050, 33},
       {-1, 22050, 33},
@@ -197,8 +198,9 @@ TEST_P(EveryStage, SpatializersAndStagesMayEndInEitherOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Stages, EveryStage,
     testing::Values(StageCase{HXMixPlacement_Speakers, 11025}, StageCase{HXMixPlacement_Speakers, 22050},
-                    StageCase{HXMixPlacement_Speakers, 44100}, StageCase{HXMixPlacement_Headphones, 11025},
-                    StageCase{HXMixPlacement_Headphones, 22050}, StageCase{HXMixPlacement_Headphones, 44100}),
+                    StageCase{HXMixPlacement_Speakers, 44100}, StageCase{HXMixPlacement_Speakers, 48000},
+                    StageCase{HXMixPlacement_Headphones, 11025}, StageCase{HXMixPlacement_Headphones, 22050},
+                    StageCase{HXMixPlacement_Headphones, 44100}, StageCase{HXMixPlacement_Headphones, 48000}),
     stageName);
 
 } // namespace
