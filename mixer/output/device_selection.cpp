@@ -79,7 +79,7 @@ int selectOutputDevice(const MixConfig &config, ConfigFile &file, OutputDevice *
   int rate = int(config.samplesPerSec);
   if (rate == 0) {
     int code = file.deviceValue(section, "SamplesPerSec", 11);
-    rate = code == 22 ? 22050 : code == 44 ? 44100 : 11025;
+    rate = code == 22 ? 22050 : code == 44 ? 44100 : code == 48 ? 48000 : 11025;
   }
   WaveFormat format = pcmFormat(uint32_t(rate), 2, 16);
 

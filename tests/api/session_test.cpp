@@ -110,6 +110,7 @@ TEST_F(Session, ConfigurationFileChoosesPerDevice) {
   const Case cases[] = {
       {"[default]\nSamplesPerSec=22\n[Kavrel Offline Recorder]\nSamplesPerSec=44\nLatency=40\n", 1, 44100, 441},
       {"[default]\nSamplesPerSec=22\nLatency=40\n[Other Card]\nSamplesPerSec=44\n", 1, 22050, 221},
+      {"[default]\nSamplesPerSec=48\nLatency=40\n", 1, 48000, 480},
       {"[default]\nSamplesPerSec=22\nWaveBlocks=4\nWaveBlockLen=2048\n", 1, 22050, 507}, // 93 ms: blocks of 23 ms
       {"[Kavrel Offline Recorder]\nDirectSound=0\nLatency=40\n", 0, 11025, 110},
       {"[default]\nwaveOut=1\nLatency=40\n", 0, 11025, 110},

@@ -63,6 +63,9 @@ bool FileStream::seek(uint64_t offset) {
 
 uint64_t FileStream::size() { return isOpen() ? openFile(handle_).bytes->size() : unknownSize; }
 
+// Memory files lie on no drive.
+uint32_t fixedDrives(uint32_t) { return 0; }
+
 // Memory files have no folders: a name is its own full path.
 bool fullPathName(const char *name, char *buffer, int size) {
   std::size_t length = std::strlen(name);
