@@ -50,11 +50,7 @@ protected:
       HXWaveMixSetPolarPosition(s, v, 0, &where[v]);
       HXWaveMixPlayEx(s, v, 0, waves[size_t(v)], 0, nullptr);
     }
-    {
-      LockScope scope(inside(s).lock());
-      for (int at = 0; at < kFrames; at += 1024)
-        inside(s).mix(out.data() + 2 * at, 1024, 16);
-    }
+    mixInBlocks(s, out, 1024);
     close(s);
     return out;
   }
@@ -128,11 +124,7 @@ protected:
     HXWaveMixOpenChannel(s, 0, 0);
     HXWaveMixSetPolarPosition(s, 0, 0, &where);
     HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
-    {
-      LockScope scope(inside(s).lock());
-      for (size_t at = 0; at < out.size(); at += size_t(block) * 2)
-        inside(s).mix(out.data() + at, block, 16);
-    }
+    mixInBlocks(s, out, block);
     close(s);
     HXWaveMixFreeWave(nullptr, wave);
     return out;

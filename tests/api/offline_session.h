@@ -132,6 +132,14 @@ protected:
     return audible;
   }
 
+  // Fills out with the mix step, block frames of 16-bit stereo at a time, as
+  // a device's pumps would ask; out holds a whole number of blocks.
+  static void mixInBlocks(HXSESSION s, std::vector<int16_t> &out, int block) {
+    LockScope scope(inside(s).lock());
+    for (std::size_t at = 0; at < out.size(); at += std::size_t(block) * 2)
+      inside(s).mix(out.data() + at, block, 16);
+  }
+
   std::vector<int16_t> recordedSamples(uint32_t *rate = nullptr) const {
     std::FILE *file = std::fopen(recordPath.c_str(), "rb");
     std::vector<uint8_t> bytes;

@@ -36,11 +36,7 @@ protected:
     HXWaveMixEnableChannel(s, 0, 0, HXMixEnable_Positioning | HXMixEnable_Elevation | HXMixEnable_Range);
     HXWaveMixSetPolarPosition(s, 0, 0, &where);
     HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
-    {
-      LockScope scope(inside(s).lock());
-      for (size_t at = 0; at < out.size(); at += size_t(block) * 2)
-        inside(s).mix(out.data() + at, block, 16);
-    }
+    mixInBlocks(s, out, block);
     close(s);
     HXWaveMixFreeWave(nullptr, wave);
     // Once the glide and the room's tail have settled.
