@@ -106,13 +106,7 @@ class ToneMeans : public OfflineSession {
 protected:
   std::vector<int16_t> render(uint32_t rate, int math, int placement, uint32_t options, float azimuth) {
     const int frames = int(rate) * 3 / 2, block = int(rate) / 100;
-    Bytes samples;
-    for (int i = 0; i < frames; ++i)
-      put16(samples, uint16_t(int16_t(std::lround(16384.0 * std::sin(6.283185307179586 * 440.0 * i / rate)))));
-    Bytes format = formatBody(1, 1, rate, 16);
-    format.resize(18, 0);
-    WaveMemoryDesc desc{format.data(), samples.data(), uint32_t(samples.size()), 7};
-    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+    WaveData *wave = toneWave(rate, frames, 440.0, 16384.0);
     std::vector<int16_t> out(size_t(frames / block * block) * 2);
     HXSESSION s = open(rate, 40, 0, math);
     EXPECT_TRUE(s && wave);
@@ -126,7 +120,7 @@ protected:
     HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
     mixInBlocks(s, out, block);
     close(s);
-    HXWaveMixFreeWave(nullptr, wave);
+    freeWave(nullptr, wave);
     return out;
   }
 };

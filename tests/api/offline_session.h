@@ -6,6 +6,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/wav_builder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -111,6 +112,21 @@ protected:
     store->format = formatBody(1, channels, rate, 16);
     store->format.resize(18, 0);
     store->samples = rampSamples16(frames * channels);
+    WaveMemoryDesc desc{store->format.data(), store->samples.data(), uint32_t(store->samples.size()), 7};
+    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+    EXPECT_NE(wave, nullptr);
+    stores.push_back(std::move(store));
+    waves.push_back(wave);
+    return wave;
+  }
+  // frames of a 16-bit mono sine of hertz, amplitude steps high, in memory.
+  WaveData *toneWave(uint32_t rate, int frames, double hertz, double amplitude) {
+    auto store = std::make_unique<WaveStore>();
+    store->format = formatBody(1, 1, rate, 16);
+    store->format.resize(18, 0);
+    for (int i = 0; i < frames; ++i)
+      put16(store->samples,
+            uint16_t(int16_t(std::lround(amplitude * std::sin(6.283185307179586 * hertz * i / double(rate))))));
     WaveMemoryDesc desc{store->format.data(), store->samples.data(), uint32_t(store->samples.size()), 7};
     WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
     EXPECT_NE(wave, nullptr);

@@ -19,13 +19,7 @@ protected:
 
   Levels render(uint32_t rate, int math, int placement, double toneHz, const PolarPosition &where) {
     const int frames = int(rate), block = int(rate) / 100;
-    Bytes samples;
-    for (int i = 0; i < frames; ++i)
-      put16(samples, uint16_t(int16_t(std::lround(8000.0 * std::sin(6.283185307179586 * toneHz * i / rate)))));
-    Bytes format = formatBody(1, 1, rate, 16);
-    format.resize(18, 0);
-    WaveMemoryDesc desc{format.data(), samples.data(), uint32_t(samples.size()), 7};
-    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+    WaveData *wave = toneWave(rate, frames, toneHz, 8000.0);
     std::vector<int16_t> out(size_t(frames / block * block) * 2);
     HXSESSION s = open(rate, 40, 0, math);
     EXPECT_TRUE(s && wave);
@@ -38,7 +32,7 @@ protected:
     HXWaveMixPlayEx(s, 0, 0, wave, 0, nullptr);
     mixInBlocks(s, out, block);
     close(s);
-    HXWaveMixFreeWave(nullptr, wave);
+    freeWave(nullptr, wave);
     // Once the glide and the room's tail have settled.
     double energy[2] = {0.0, 0.0};
     const size_t from = size_t(rate) / 2 * 2;
