@@ -108,31 +108,15 @@ protected:
 
   // A 16-bit mono wave in memory whose sample i is i (wrapping at 16 bits).
   WaveData *rampWave(uint32_t frames, uint32_t rate = 22050, uint16_t channels = 1) {
-    auto store = std::make_unique<WaveStore>();
-    store->format = formatBody(1, channels, rate, 16);
-    store->format.resize(18, 0);
-    store->samples = rampSamples16(frames * channels);
-    WaveMemoryDesc desc{store->format.data(), store->samples.data(), uint32_t(store->samples.size()), 7};
-    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
-    EXPECT_NE(wave, nullptr);
-    stores.push_back(std::move(store));
-    waves.push_back(wave);
-    return wave;
+    return keptWave(rate, channels, rampSamples16(frames * channels));
   }
   // frames of a 16-bit mono sine of hertz, amplitude steps high, in memory.
   WaveData *toneWave(uint32_t rate, int frames, double hertz, double amplitude) {
-    auto store = std::make_unique<WaveStore>();
-    store->format = formatBody(1, 1, rate, 16);
-    store->format.resize(18, 0);
+    Bytes samples;
     for (int i = 0; i < frames; ++i)
-      put16(store->samples,
+      put16(samples,
             uint16_t(int16_t(std::lround(amplitude * std::sin(6.283185307179586 * hertz * i / double(rate))))));
-    WaveMemoryDesc desc{store->format.data(), store->samples.data(), uint32_t(store->samples.size()), 7};
-    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
-    EXPECT_NE(wave, nullptr);
-    stores.push_back(std::move(store));
-    waves.push_back(wave);
-    return wave;
+    return keptWave(rate, 1, std::move(samples));
   }
   void freeWave(HXSESSION s, WaveData *wave) {
     std::erase(waves, wave);
@@ -183,6 +167,19 @@ private:
   struct WaveStore {
     Bytes format, samples;
   };
+  // A 16-bit wave of the samples, kept open and its bytes kept until the end.
+  WaveData *keptWave(uint32_t rate, uint16_t channels, Bytes samples) {
+    auto store = std::make_unique<WaveStore>();
+    store->format = formatBody(1, channels, rate, 16);
+    store->format.resize(18, 0);
+    store->samples = std::move(samples);
+    WaveMemoryDesc desc{store->format.data(), store->samples.data(), uint32_t(store->samples.size()), 7};
+    WaveData *wave = HXWaveMixOpenWave(nullptr, &desc, nullptr, HXWaveOpen_Memory);
+    EXPECT_NE(wave, nullptr);
+    stores.push_back(std::move(store));
+    waves.push_back(wave);
+    return wave;
+  }
   std::vector<std::unique_ptr<WaveStore>> stores;
 };
 
